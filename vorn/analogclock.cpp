@@ -1,0 +1,6 @@
+#include "analogclock.h"
+
+AnalogClock::AnalogClock(QWidget *parent) : QWidget(parent)
+{
+
+}

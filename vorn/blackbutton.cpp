@@ -1,0 +1,6 @@
+#include "blackbutton.h"
+
+BlackButton::BlackButton(QWidget *parent) : QPushButton(parent)
+{
+
+}

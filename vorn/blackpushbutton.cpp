@@ -1,0 +1,6 @@
+#include "blackpushbutton.h"
+
+BlackPushButton::BlackPushButton(QWidget *parent) : QPushButton(parent)
+{
+
+}

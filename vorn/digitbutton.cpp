@@ -1,0 +1,6 @@
+#include "digitbutton.h"
+
+DigitButton::DigitButton(QWidget *parent) : QPushButton(parent)
+{
+    setCheckable(true);
+}

@@ -1,0 +1,6 @@
+#include "switch.h"
+
+Switch::Switch(QWidget *parent) : QCheckBox(parent)
+{
+
+}
