@@ -72,7 +72,7 @@ CPU::CPU(IPrintDevice *printer) : adder(ModOnesComplement{0})
     // The machine wakes with noise in its registers. rand() is never
     // negative and never above 2^31 - 1, so the adder is a plain positive
     // number and the arithmetic unit register has sign 0.
-    adder.bits = static_cast<unsigned long long>(std::rand());
+    adder.bits = static_cast<unsigned long long>(std::rand()) & ModOnesComplement::valueMask;
     const long long noise = std::rand();
     arithmUnitRegister.bits = static_cast<unsigned long long>(noise < 0 ? -noise : noise)
             & Fraction::magnitudeMask;
@@ -105,12 +105,18 @@ void CPU::setControlAddress(unsigned int switches)
 {
     const unsigned int newVal = (switches & ~(1U << 11)) >> 1;
     assert(newVal < drumWordsNumber);
+    // Without assertions a wider value would make controlWord() point past
+    // the drum; keep the old address instead.
+    if (newVal >= drumWordsNumber)
+        return;
     controlAddress = newVal;
 }
 
 void CPU::setVoltage(unsigned char index, float value)
 {
     assert((index == 1) || (index == 2));
+    if (index != 1 && index != 2) // without assertions: no write outside voltages
+        return;
     voltages[index - 1] = value;
     const float mean = (voltages[0] + voltages[1]) * 0.5f;
     voltageState = mean < 110 ? 0 : mean < 220 ? 1 : 2;
@@ -134,20 +140,21 @@ bool CPU::step()
 // 640 ms and the windows must go on reading the machine meanwhile.
 bool CPU::tact(std::unique_lock<std::mutex> &lock)
 {
+    IPrintDevice *const device = printer;
     execute();
-    if (printMode > 1 && printer) {
+    if (printMode > 1 && device) {
         const std::uint64_t word = adderWord();
         lock.unlock();
-        printer->printWord(word);
+        device->printWord(word);
         lock.lock();
     }
     status = static_cast<std::uint8_t>((status & ~phiBit) | (adder.isOverflow() ? phiBit : 0));
     fetch();
-    if (printMode > 0 && printer) {
+    if (printMode > 0 && device) {
         const std::uint16_t address = programCounter;
         const std::uint64_t command = commandRegister;
         lock.unlock();
-        printer->printCommand(address, command);
+        device->printCommand(address, command);
         lock.lock();
     }
     return !isStopped();

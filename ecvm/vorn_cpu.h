@@ -6,17 +6,22 @@
 // Threads and the CPU lock
 // ------------------------
 // One CPU object is shared by two threads:
-//   - the run thread calls tact() and step() (run control);
+//   - the run thread (run control) calls tact(), step(), clearStop() and
+//     setStop();
 //   - the GUI thread writes commandRegister, adder, stopAddress,
-//     controlSwitches, blockPhi, stopOnPhi, printMode, calls reset(),
-//     setControlAddress(), clearStop()/setStop() and printAdder(), reads the
+//     controlSwitches, blockPhi, stopOnPhi and printMode, calls reset(),
+//     setControlAddress(), controlWord() and printAdder(), reads the
 //     registers for the lamps and reads and writes the drum.
-// Every access goes under CPU::mutex. tact(), step() and printAdder() take it
-// themselves and release it around each call into the printer, because a
-// print may block for 640 ms while the printer paces its lines; everything
-// else is done by the caller under a CPUGuard, held for the shortest time
-// (copy the values out, then draw). Never call tact(), step() or
-// printAdder() while holding the guard: the mutex is not recursive.
+// Every access to the machine state goes under CPU::mutex. tact(), step(),
+// printAdder() and printCurrentCommand() take it themselves and release it
+// around each call into the printer, because a print may block for 640 ms
+// while the printer paces its lines, and the windows must go on reading the
+// machine meanwhile; everything else is done by the caller under a CPUGuard,
+// held for the shortest time (copy the values out, then draw). Never call
+// those four while holding the guard: the mutex is not recursive.
+// `operations` and `printer` are set by the constructor and never change;
+// they need no lock. The multiplication trace and the unknown-operation line
+// go to std::cout from the run thread only.
 #pragma once
 
 #include <cstddef>
@@ -279,8 +284,9 @@ public:
     void opJump();
     void opSkipIfSwitch();
 
-    // The adder as a word: the fraction it converts to, or, in overflow,
-    // its value bits with sign 0 so that the printout still shows them.
+    // The adder as a word (lock held): the fraction it converts to, or, in
+    // overflow, where the conversion gives nothing, its value bits with sign
+    // 0 so that the printout still shows them.
     std::uint64_t adderWord() const;
 
 private:
