@@ -1,0 +1,42 @@
+#include "intdelegate.h"
+
+#include <QSpinBox>
+
+IntDelegate::IntDelegate(QObject *parent, int minimum, int maximum, int step)
+    : QItemDelegate(parent), minimum(minimum), maximum(maximum), step(step)
+{
+}
+
+QWidget *IntDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                   const QModelIndex &) const
+{
+    auto *editor = new QSpinBox(parent);
+    editor->setValue(0);
+    editor->setMinimum(minimum);
+    editor->setMaximum(maximum);
+    editor->setSingleStep(step);
+    connect(editor, &QSpinBox::editingFinished, this, &IntDelegate::commitAndCloseEditor);
+    return editor;
+}
+
+void IntDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *spinBox = qobject_cast<QSpinBox *>(editor))
+        spinBox->setValue(index.data(Qt::DisplayRole).toInt());
+}
+
+void IntDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                               const QModelIndex &index) const
+{
+    if (auto *spinBox = qobject_cast<QSpinBox *>(editor))
+        model->setData(index, QString::number(spinBox->value()), Qt::EditRole);
+}
+
+void IntDelegate::commitAndCloseEditor()
+{
+    auto *editor = qobject_cast<QSpinBox *>(sender());
+    if (!editor)
+        return;
+    emit commitData(editor);
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+}

@@ -1,0 +1,74 @@
+#include "numberdelegate.h"
+
+#include "replacelineedit.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+NumberDelegate::NumberDelegate(int bits, int base, QObject *parent)
+    : QItemDelegate(parent), bits(bits), base(base)
+{
+    // "9" is a required decimal digit, "B" a required binary one. The
+    // validator narrows the digits further (no 8 or 9 in octal); it matches
+    // the whole text, as QRegularExpressionValidator anchors its pattern.
+    QString pattern;
+    int digits = 0;
+    QChar maskChar;
+    switch (base) {
+    case 8:
+        digits = bits / 3;
+        maskChar = QLatin1Char('9');
+        pattern = QStringLiteral("[0-7]{%1}");
+        break;
+    case 10:
+        digits = bits / 4;
+        maskChar = QLatin1Char('9');
+        pattern = QStringLiteral("[0-9]{%1}");
+        break;
+    case 2:
+        digits = bits;
+        maskChar = QLatin1Char('B');
+        pattern = QStringLiteral("[01]{%1}");
+        break;
+    default:
+        return;
+    }
+    inputMask = QString(digits, maskChar);
+    validator = new QRegularExpressionValidator(QRegularExpression(pattern.arg(digits)), this);
+}
+
+QWidget *NumberDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                      const QModelIndex &) const
+{
+    auto *editor = new ReplaceLineEdit(parent);
+    editor->setInputMask(inputMask);
+    connect(editor, &QLineEdit::editingFinished, this, &NumberDelegate::commitAndCloseEditor);
+    editor->setValidator(validator);
+    return editor;
+}
+
+void NumberDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *lineEdit = qobject_cast<ReplaceLineEdit *>(editor))
+        lineEdit->setText(index.data(Qt::DisplayRole).toString());
+}
+
+void NumberDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                  const QModelIndex &index) const
+{
+    auto *lineEdit = qobject_cast<ReplaceLineEdit *>(editor);
+    if (!lineEdit)
+        return;
+    model->setData(index, lineEdit->text(), Qt::EditRole);
+    qDebug() << lineEdit->text();
+}
+
+void NumberDelegate::commitAndCloseEditor()
+{
+    auto *editor = qobject_cast<ReplaceLineEdit *>(sender());
+    if (!editor)
+        return;
+    emit commitData(editor);
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
