@@ -1,6 +1,86 @@
 #include "switch.h"
 
-Switch::Switch(QWidget *parent) : QCheckBox(parent)
-{
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
 
+Switch::Switch(QWidget *parent) : QCheckBox(parent) {}
+
+QSize Switch::sizeHint() const
+{
+    return QSize(24, 24);
+}
+
+QSize Switch::minimumSizeHint() const
+{
+    return QSize(12, 12);
+}
+
+bool Switch::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
+// Drawn in a 24x24 box and scaled: a knurled nut, a chrome lever towards
+// the top when on and towards the bottom when off.
+void Switch::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal side = qMin(width(), height());
+    p.translate((width() - side) / 2.0, (height() - side) / 2.0);
+    p.scale(side / 24.0, side / 24.0);
+
+    const bool on = isChecked();
+    const bool pressed = isDown();
+    const bool enabled = isEnabled();
+
+    // Mounting plate.
+    QRadialGradient plate(QPointF(10, 9), 13);
+    plate.setColorAt(0, QColor(0x5a, 0x5a, 0x5a));
+    plate.setColorAt(1, QColor(0x1c, 0x1c, 0x1c));
+    p.setPen(QPen(QColor(0x10, 0x10, 0x10), 0.8));
+    p.setBrush(plate);
+    p.drawEllipse(QPointF(12, 12), 11.2, 11.2);
+
+    // Nut.
+    QRadialGradient nut(QPointF(10, 10), 7);
+    nut.setColorAt(0, QColor(0xf0, 0xf0, 0xf0));
+    nut.setColorAt(0.7, QColor(0x9a, 0x9a, 0x9a));
+    nut.setColorAt(1, QColor(0x60, 0x60, 0x60));
+    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 0.6));
+    p.setBrush(nut);
+    p.drawEllipse(QPointF(12, 12), 5.6, 5.6);
+
+    // Lever: a tapered bat from the nut's centre to a ball tip.
+    const qreal dir = on ? -1.0 : 1.0;
+    const qreal reach = pressed ? 6.5 : 8.5;
+    const QPointF base(12, 12);
+    const QPointF tip(12, 12 + dir * reach);
+    QPainterPath lever;
+    lever.moveTo(base.x() - 2.2, base.y());
+    lever.lineTo(tip.x() - 1.3, tip.y());
+    lever.lineTo(tip.x() + 1.3, tip.y());
+    lever.lineTo(base.x() + 2.2, base.y());
+    lever.closeSubpath();
+    QLinearGradient chrome(QPointF(9.5, 0), QPointF(14.5, 0));
+    chrome.setColorAt(0, QColor(0x70, 0x70, 0x70));
+    chrome.setColorAt(0.35, QColor(0xff, 0xff, 0xff));
+    chrome.setColorAt(1, QColor(0x55, 0x55, 0x55));
+    p.setPen(QPen(QColor(0x25, 0x25, 0x25), 0.5));
+    p.setBrush(chrome);
+    p.drawPath(lever);
+
+    QRadialGradient ball(tip + QPointF(-0.8, -0.8), 2.6);
+    ball.setColorAt(0, Qt::white);
+    ball.setColorAt(1, QColor(0x80, 0x80, 0x80));
+    p.setBrush(ball);
+    p.drawEllipse(tip, 2.2, 2.2);
+
+    if (!enabled) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xa0, 0xa0, 0xa0, 0x90));
+        p.drawEllipse(QPointF(12, 12), 11.2, 11.2);
+    }
 }
