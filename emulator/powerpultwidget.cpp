@@ -1,0 +1,6 @@
+#include "powerpultwidget.h"
+
+PowerPultWidget::PowerPultWidget() : QWidget(nullptr)
+{
+    ui.setupUi(this);
+}
