@@ -1,0 +1,10 @@
+#include "commandregisterpanel.h"
+
+CommandRegisterPanel::CommandRegisterPanel(QWidget *parent)
+    : LampPanel(parent)
+{
+    ui.setupUi(this);
+    appendNumberedLamps(18);
+}
+
+CommandRegisterPanel::~CommandRegisterPanel() = default;
