@@ -3,12 +3,22 @@
 #include <QSpinBox>
 
 IntDelegate::IntDelegate(QObject *parent, int minimum, int maximum, int step)
-    : QItemDelegate(parent), minimum(minimum), maximum(maximum), step(step)
+    : QItemDelegate(parent)
+    , minimum(minimum)
+    , maximum(maximum)
+    , step(step)
 {
+    // A closed editor reports editingFinished once more when the view takes
+    // its focus (see NumberDelegate's constructor).
+    connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget *editor) {
+        if (auto *spinBox = qobject_cast<QSpinBox *>(editor))
+            disconnect(
+                spinBox, &QSpinBox::editingFinished, this, &IntDelegate::commitAndCloseEditor);
+    });
 }
 
-QWidget *IntDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                                   const QModelIndex &) const
+QWidget *IntDelegate::createEditor(
+    QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
 {
     auto *editor = new QSpinBox(parent);
     editor->setValue(0);
@@ -25,8 +35,8 @@ void IntDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
         spinBox->setValue(index.data(Qt::DisplayRole).toInt());
 }
 
-void IntDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
-                               const QModelIndex &index) const
+void IntDelegate::setModelData(
+    QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     if (auto *spinBox = qobject_cast<QSpinBox *>(editor))
         model->setData(index, QString::number(spinBox->value()), Qt::EditRole);

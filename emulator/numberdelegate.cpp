@@ -7,11 +7,23 @@
 #include <QRegularExpressionValidator>
 
 NumberDelegate::NumberDelegate(int bits, int base, QObject *parent)
-    : QItemDelegate(parent), bits(bits), base(base)
+    : QItemDelegate(parent)
+    , bits(bits)
+    , base(base)
 {
     // "9" is a required decimal digit, "B" a required binary one. The
     // validator narrows the digits further (no 8 or 9 in octal); it matches
     // the whole text, as QRegularExpressionValidator anchors its pattern.
+    // However an editor is closed (Return, Escape, a focus-out), the view
+    // then takes the focus from it and the line edit reports editingFinished
+    // once more, for an editor the view no longer holds. Connected before
+    // the view connects to closeEditor, so this runs first.
+    connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget *editor) {
+        if (auto *lineEdit = qobject_cast<QLineEdit *>(editor))
+            disconnect(
+                lineEdit, &QLineEdit::editingFinished, this, &NumberDelegate::commitAndCloseEditor);
+    });
+
     QString pattern;
     int digits = 0;
     QChar maskChar;
@@ -38,8 +50,8 @@ NumberDelegate::NumberDelegate(int bits, int base, QObject *parent)
     validator = new QRegularExpressionValidator(QRegularExpression(pattern.arg(digits)), this);
 }
 
-QWidget *NumberDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                                      const QModelIndex &) const
+QWidget *NumberDelegate::createEditor(
+    QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
 {
     auto *editor = new ReplaceLineEdit(parent);
     editor->setInputMask(inputMask);
@@ -54,8 +66,8 @@ void NumberDelegate::setEditorData(QWidget *editor, const QModelIndex &index) co
         lineEdit->setText(index.data(Qt::DisplayRole).toString());
 }
 
-void NumberDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
-                                  const QModelIndex &index) const
+void NumberDelegate::setModelData(
+    QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     auto *lineEdit = qobject_cast<ReplaceLineEdit *>(editor);
     if (!lineEdit)

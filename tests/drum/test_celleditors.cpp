@@ -22,12 +22,17 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("accepted");
         QTest::addColumn<QString>("refused");
-        QTest::newRow("octal: six digits 0-7")
-                << 8 << "999999" << "[0-7]{6}" << "017777" << "017778";
-        QTest::newRow("decimal: four digits, not six")
-                << 10 << "9999" << "[0-9]{4}" << "9099" << "90990";
+        QTest::newRow("octal: six digits 0-7") << 8 << "999999"
+                                               << "[0-7]{6}"
+                                               << "017777"
+                                               << "017778";
+        QTest::newRow("decimal: four digits, not six") << 10 << "9999"
+                                                       << "[0-9]{4}"
+                                                       << "9099"
+                                                       << "90990";
         QTest::newRow("binary: eighteen digits") << 2 << QString(18, 'B') << "[01]{18}"
-                                                  << "101010101010101010" << "101010101010101012";
+                                                 << "101010101010101010"
+                                                 << "101010101010101012";
     }
     void masksAndPatterns()
     {
@@ -49,7 +54,7 @@ private slots:
         QVERIFY(validator);
         QCOMPARE(validator->regularExpression().pattern(), pattern);
         QCOMPARE(validator->regularExpression().patternOptions(),
-                 QRegularExpression::NoPatternOption); // case sensitive
+            QRegularExpression::NoPatternOption); // case sensitive
 
         // The whole text must match: a longer or wrong text is no match.
         int cursor = 0;
@@ -113,7 +118,7 @@ private slots:
     {
         QFETCH(int, key);
         // With and without a mask: an unmasked line edit would delete too.
-        for (const QString &mask : {QString("999999"), QString()}) {
+        for (const QString &mask : { QString("999999"), QString() }) {
             ReplaceLineEdit edit;
             edit.setInputMask(mask);
             edit.setText("123456");
@@ -142,6 +147,30 @@ private slots:
         QCOMPARE(edit.text(), QString("773456")); // overwritten, not inserted
     }
 
+    void typingOverASelectionOverwrites_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("masked: from the selection's start") << "999999"
+                                                            << "773456";
+        QTest::newRow("unmasked: replaces the selection") << ""
+                                                          << "77";
+    }
+    void typingOverASelectionOverwrites()
+    {
+        QFETCH(QString, mask);
+        QFETCH(QString, expected);
+        QWidget parent;
+        NumberDelegate delegate(18, 8, nullptr);
+        QScopedPointer<QWidget> editor(delegate.createEditor(&parent, {}, {}));
+        auto *lineEdit = static_cast<QLineEdit *>(editor.data());
+        lineEdit->setInputMask(mask);
+        lineEdit->setText("123456");
+        lineEdit->selectAll();
+        QTest::keyClicks(lineEdit, "77");
+        QCOMPARE(lineEdit->text(), expected);
+    }
+
     void editorDataAndModelData()
     {
         QStandardItemModel model(1, 1);
@@ -167,22 +196,27 @@ private slots:
         NumberDelegate delegate(18, 8, nullptr);
         QScopedPointer<QWidget> editor(delegate.createEditor(&parent, {}, {}));
         auto *lineEdit = static_cast<QLineEdit *>(editor.data());
-        lineEdit->setText("000001");
-
         QSignalSpy commits(&delegate, &QAbstractItemDelegate::commitData);
         QSignalSpy closes(&delegate, &QAbstractItemDelegate::closeEditor);
+
+        // An incomplete text is not finished: nothing is committed.
+        lineEdit->setText("0001");
+        QTest::keyClick(lineEdit, Qt::Key_Return);
+        QCOMPARE(commits.count(), 0);
+
+        lineEdit->setText("000001");
         QTest::keyClick(lineEdit, Qt::Key_Return);
         QCOMPARE(commits.count(), 1);
         QCOMPARE(commits.at(0).at(0).value<QWidget *>(), lineEdit);
         QCOMPARE(closes.count(), 1);
         QCOMPARE(closes.at(0).at(0).value<QWidget *>(), lineEdit);
         QCOMPARE(closes.at(0).at(1).value<QAbstractItemDelegate::EndEditHint>(),
-                 QAbstractItemDelegate::NoHint);
+            QAbstractItemDelegate::NoHint);
 
-        // An incomplete text is not finished: nothing is committed.
-        lineEdit->setText("0001");
-        QTest::keyClick(lineEdit, Qt::Key_Return);
+        // Closed once: the focus-out that follows a close finishes it again.
+        emit lineEdit->editingFinished();
         QCOMPARE(commits.count(), 1);
+        QCOMPARE(closes.count(), 1);
     }
 
     void intDelegateSpinBox_data()
@@ -223,6 +257,8 @@ private slots:
         emit spinBox->editingFinished();
         QCOMPARE(commits.count(), 1);
         QCOMPARE(closes.count(), 1);
+        emit spinBox->editingFinished(); // closed already
+        QCOMPARE(commits.count(), 1);
     }
 };
 
