@@ -19,8 +19,14 @@ LampPanel::~LampPanel() = default;
 
 void LampPanel::setValue(quint64 value)
 {
-    for (int i = 0; i < lamps.size(); ++i)
-        lamps[i]->setPixmap((value >> i) & 1 ? *lampOnPixmap : *lampOffPixmap);
+    for (int i = 0; i < lamps.size(); ++i) {
+        const QPixmap &picture = (value >> i) & 1 ? *lampOnPixmap : *lampOffPixmap;
+        // A label repaints on every setPixmap, even with the picture it has;
+        // at 100 refreshes a second most lamps keep theirs, and repainting
+        // all of them would cost the GUI thread a third of its time.
+        if (lamps[i]->pixmap().cacheKey() != picture.cacheKey())
+            lamps[i]->setPixmap(picture);
+    }
 }
 
 void LampPanel::appendNumberedLamps(int count)
