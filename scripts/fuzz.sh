@@ -11,11 +11,9 @@ mkdir -p "$out"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# Qt is built for position-independent code, hence -fPIC.
-clang++ -std=c++17 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -Ikeypunch $(pkg-config --cflags Qt6Core) \
-    tests/fuzz/fuzz_tape_file.cpp keypunch/tapefile.cpp keypunch/punchtape.cpp \
-    $(pkg-config --libs Qt6Core) -o "$out/fuzz_tape_file"
+cmake -S tests/fuzz -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$out" --parallel 4
 
 corpus="$work/corpus"
 mkdir "$corpus"

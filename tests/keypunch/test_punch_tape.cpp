@@ -1,9 +1,12 @@
 // The tape model, the punch rule and the control reader's menu entries.
 #include "controlreaddevice.h"
+#include "messagelog.h"
 #include "punchtape.h"
+#include "punchtapeviewwidget.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -34,6 +37,18 @@ QMenu *popUpMenu(ControlReadDevice &reader)
     return nullptr;
 }
 
+// Frames the reader's view draws now: it writes one debug line per frame.
+int framesShown(ControlReadDevice &reader)
+{
+    auto *view = reader.findChild<PunchTapeViewWidget *>(QStringLiteral("stretchViewWidget"));
+    if (!view)
+        qFatal("no tape view");
+    QImage image(view->size(), QImage::Format_RGB32);
+    MessageLog log(QtDebugMsg);
+    view->render(&image);
+    return log.lines.size();
+}
+
 const TapeFrame marked = frameOf({ 8, 2, 1, 2, 3, 4, 5, 6, 7, 8, 9 });
 
 } // namespace
@@ -49,6 +64,7 @@ private slots:
     void punch_data();
     void punch();
     void punchSameFrameTwice();
+    void viewFollowsTheCursor();
     void newTapeEmptiesAndRewinds();
     void saveTapeChangesNothing();
     void widthIsFixed();
@@ -149,6 +165,28 @@ void TestPunchTape::punchSameFrameTwice()
     QCOMPARE(tape.at(1), TapeFrame());
     QCOMPARE(tape.at(2), marked);
     QCOMPARE(tape.at(3), marked);
+}
+
+// The view draws from the scroll value down to the end of the tape (the
+// reader's default height holds more than these few frames).
+void TestPunchTape::viewFollowsTheCursor()
+{
+    ControlReadDevice reader;
+    auto *scrollBar = reader.findChild<QScrollBar *>(QStringLiteral("scrollBar"));
+    reader.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reader));
+    QCOMPARE(framesShown(reader), 0);
+    reader.punch(marked);
+    QCOMPARE(framesShown(reader), 2); // frames 1 and 2
+    reader.punch(marked);
+    reader.punch(marked);
+    QCOMPARE(framesShown(reader), 2); // frames 3 and 4
+    scrollBar->setValue(0);
+    QCOMPARE(framesShown(reader), 5);
+    QMenu *menu = popUpMenu(reader);
+    QVERIFY(menu);
+    menu->actions().at(0)->trigger();
+    QCOMPARE(framesShown(reader), 0);
 }
 
 void TestPunchTape::newTapeEmptiesAndRewinds()
