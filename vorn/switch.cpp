@@ -46,37 +46,42 @@ void Switch::paintEvent(QPaintEvent *)
 
     // Nut.
     QRadialGradient nut(QPointF(10, 10), 7);
-    nut.setColorAt(0, QColor(0xf0, 0xf0, 0xf0));
-    nut.setColorAt(0.7, QColor(0x9a, 0x9a, 0x9a));
-    nut.setColorAt(1, QColor(0x60, 0x60, 0x60));
-    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 0.6));
+    nut.setColorAt(0, QColor(0x8a, 0x8a, 0x8a));
+    nut.setColorAt(0.7, QColor(0x4a, 0x4a, 0x4a));
+    nut.setColorAt(1, QColor(0x2a, 0x2a, 0x2a));
+    p.setPen(QPen(QColor(0x0c, 0x0c, 0x0c), 0.6));
     p.setBrush(nut);
-    p.drawEllipse(QPointF(12, 12), 5.6, 5.6);
+    p.drawEllipse(QPointF(12, 12), 5.0, 5.0);
 
     // Lever: a tapered bat from the nut's centre to a ball tip.
     const qreal dir = on ? -1.0 : 1.0;
-    const qreal reach = pressed ? 6.5 : 8.5;
+    const qreal reach = pressed ? 7.0 : 9.0;
     const QPointF base(12, 12);
     const QPointF tip(12, 12 + dir * reach);
     QPainterPath lever;
-    lever.moveTo(base.x() - 2.2, base.y());
-    lever.lineTo(tip.x() - 1.3, tip.y());
-    lever.lineTo(tip.x() + 1.3, tip.y());
-    lever.lineTo(base.x() + 2.2, base.y());
+    lever.moveTo(base.x() - 1.8, base.y());
+    lever.lineTo(tip.x() - 1.5, tip.y());
+    lever.lineTo(tip.x() + 1.5, tip.y());
+    lever.lineTo(base.x() + 1.8, base.y());
     lever.closeSubpath();
+    // Shadow on the plate, so the lever reads in both positions.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 110));
+    p.drawPath(lever.translated(1.2, 1.2));
+    p.drawEllipse(tip + QPointF(1.2, 1.2), 2.8, 2.8);
     QLinearGradient chrome(QPointF(9.5, 0), QPointF(14.5, 0));
     chrome.setColorAt(0, QColor(0x70, 0x70, 0x70));
     chrome.setColorAt(0.35, QColor(0xff, 0xff, 0xff));
     chrome.setColorAt(1, QColor(0x55, 0x55, 0x55));
-    p.setPen(QPen(QColor(0x25, 0x25, 0x25), 0.5));
+    p.setPen(QPen(QColor(0x10, 0x10, 0x10), 0.6));
     p.setBrush(chrome);
     p.drawPath(lever);
 
-    QRadialGradient ball(tip + QPointF(-0.8, -0.8), 2.6);
+    QRadialGradient ball(tip + QPointF(-0.9, -0.9), 3.2);
     ball.setColorAt(0, Qt::white);
-    ball.setColorAt(1, QColor(0x80, 0x80, 0x80));
+    ball.setColorAt(1, QColor(0x70, 0x70, 0x70));
     p.setBrush(ball);
-    p.drawEllipse(tip, 2.2, 2.2);
+    p.drawEllipse(tip, 2.8, 2.8);
 
     if (!enabled) {
         p.setPen(Qt::NoPen);
