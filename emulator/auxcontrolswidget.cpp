@@ -8,8 +8,7 @@
 namespace {
 
 // Sets or clears the clicked switch's bit (its id in the group) in `bits`.
-template <typename Bits>
-void takeSwitch(QButtonGroup *group, QAbstractButton *button, Bits &bits)
+template <typename Bits> void takeSwitch(QButtonGroup *group, QAbstractButton *button, Bits &bits)
 {
     auto *box = qobject_cast<QCheckBox *>(button);
     if (!box)
@@ -21,23 +20,25 @@ void takeSwitch(QButtonGroup *group, QAbstractButton *button, Bits &bits)
 } // namespace
 
 AuxControlsWidget::AuxControlsWidget(VORN::CPU *cpu)
-    : QWidget(nullptr), controlRegisterAddressBits(0), stopAddressBits(0), controlSwitchBits(0),
-      cpu(cpu)
+    : QWidget(nullptr)
+    , controlRegisterAddressBits(0)
+    , stopAddressBits(0)
+    , controlSwitchBits(0)
+    , cpu(cpu)
 {
     ui.setupUi(this);
 
-    QCheckBox *const controlRegister[] = {ui.cra1, ui.cra2, ui.cra3,  ui.cra4,
-                                          ui.cra5, ui.cra6, ui.cra7,  ui.cra8,
-                                          ui.cra9, ui.cra10, ui.cra11, ui.cra12};
+    QCheckBox *const controlRegister[] = { ui.cra1, ui.cra2, ui.cra3, ui.cra4, ui.cra5, ui.cra6,
+        ui.cra7, ui.cra8, ui.cra9, ui.cra10, ui.cra11, ui.cra12 };
     for (int k = 0; k < 12; ++k)
         ui.controlRegisterGroup->setId(controlRegister[k], k);
 
-    QCheckBox *const addressBlock[] = {ui.ab1, ui.ab2, ui.ab3, ui.ab4,  ui.ab5,  ui.ab6,
-                                       ui.ab7, ui.ab8, ui.ab9, ui.ab10, ui.ab11, ui.abUse};
+    QCheckBox *const addressBlock[] = { ui.ab1, ui.ab2, ui.ab3, ui.ab4, ui.ab5, ui.ab6, ui.ab7,
+        ui.ab8, ui.ab9, ui.ab10, ui.ab11, ui.abUse };
     for (int k = 0; k < 12; ++k)
         ui.addressBlockGroup->setId(addressBlock[k], k);
 
-    QCheckBox *const controlSwitch[] = {ui.sw1, ui.sw2, ui.sw3, ui.sw4, ui.sw5, ui.sw6, ui.sw7};
+    QCheckBox *const controlSwitch[] = { ui.sw1, ui.sw2, ui.sw3, ui.sw4, ui.sw5, ui.sw6, ui.sw7 };
     for (int k = 0; k < 7; ++k)
         ui.controlSwitchGroup->setId(controlSwitch[k], k + 1);
 }

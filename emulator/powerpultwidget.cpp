@@ -1,6 +1,7 @@
 #include "powerpultwidget.h"
 
-PowerPultWidget::PowerPultWidget() : QWidget(nullptr)
+PowerPultWidget::PowerPultWidget()
+    : QWidget(nullptr)
 {
     ui.setupUi(this);
 }

@@ -4,7 +4,10 @@
 
 #include <QPainter>
 
-BlackButton::BlackButton(QWidget *parent) : QPushButton(parent) {}
+BlackButton::BlackButton(QWidget *parent)
+    : QPushButton(parent)
+{
+}
 
 QSize BlackButton::sizeHint() const
 {

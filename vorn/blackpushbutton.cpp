@@ -4,7 +4,10 @@
 #include <QPainter>
 #include <QRadialGradient>
 
-BlackPushButton::BlackPushButton(QWidget *parent) : QPushButton(parent) {}
+BlackPushButton::BlackPushButton(QWidget *parent)
+    : QPushButton(parent)
+{
+}
 
 QSize BlackPushButton::sizeHint() const
 {

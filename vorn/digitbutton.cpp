@@ -5,7 +5,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-DigitButton::DigitButton(QWidget *parent) : QPushButton(parent)
+DigitButton::DigitButton(QWidget *parent)
+    : QPushButton(parent)
 {
     setCheckable(true);
 }
@@ -15,8 +16,7 @@ namespace {
 QColor mix(const QColor &a, const QColor &b, qreal t)
 {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
-                            a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t);
+        a.greenF() + (b.greenF() - a.greenF()) * t, a.blueF() + (b.blueF() - a.blueF()) * t);
 }
 
 } // namespace
@@ -49,8 +49,8 @@ void DigitButton::paintEvent(QPaintEvent *)
 
     // The cap, smaller and shifted down when pressed in.
     const qreal inset = pressed ? 2.0 : 1.5;
-    QRectF cap = outer.adjusted(inset, inset - (pressed ? 0 : 0.5), -inset,
-                                -inset - (pressed ? -0.5 : 1.0));
+    QRectF cap = outer.adjusted(
+        inset, inset - (pressed ? 0 : 0.5), -inset, -inset - (pressed ? -0.5 : 1.0));
     // Lit from above: towards white at the top of a raised cap, towards
     // black at the top of a pressed one (lighter() cannot lift black).
     QLinearGradient shade(cap.topLeft(), cap.bottomLeft());

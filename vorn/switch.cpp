@@ -5,7 +5,10 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
-Switch::Switch(QWidget *parent) : QCheckBox(parent) {}
+Switch::Switch(QWidget *parent)
+    : QCheckBox(parent)
+{
+}
 
 QSize Switch::sizeHint() const
 {

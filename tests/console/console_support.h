@@ -28,8 +28,7 @@ public:
 };
 
 // The child of `window` named `name`; a missing one aborts the test function.
-template <typename T>
-T *child(const QObject *window, const QString &name)
+template <typename T> T *child(const QObject *window, const QString &name)
 {
     T *found = window->findChild<T *>(name);
     if (!found)
@@ -38,8 +37,7 @@ T *child(const QObject *window, const QString &name)
 }
 
 // The focus chain of `window` from its first member, only widgets of type T.
-template <typename T>
-QStringList focusChain(QWidget *window)
+template <typename T> QStringList focusChain(QWidget *window)
 {
     QStringList names;
     for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {

@@ -91,14 +91,14 @@ void TestAuxControls::controlRegisterAddress_data()
     QTest::addColumn<QList<int>>("switches");
     QTest::addColumn<quint64>("bits");
     QTest::addColumn<unsigned>("word");
-    QTest::newRow("cra1: half bit only") << QList<int>{1} << quint64(1) << 0u;
-    QTest::newRow("cra12: ignored bit") << QList<int>{12} << quint64(2048) << 0u;
-    QTest::newRow("cra2: word 1") << QList<int>{2} << quint64(2) << 1u;
+    QTest::newRow("cra1: half bit only") << QList<int> { 1 } << quint64(1) << 0u;
+    QTest::newRow("cra12: ignored bit") << QList<int> { 12 } << quint64(2048) << 0u;
+    QTest::newRow("cra2: word 1") << QList<int> { 2 } << quint64(2) << 1u;
     QTest::newRow("cra1 to cra11: word 1023")
-            << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11} << quint64(2047) << 1023u;
-    QTest::newRow("all twelve")
-            << QList<int>{12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1} << quint64(4095) << 1023u;
-    QTest::newRow("cra7 and cra3") << QList<int>{7, 3} << quint64(0104) << 042u;
+        << QList<int> { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 } << quint64(2047) << 1023u;
+    QTest::newRow("all twelve") << QList<int> { 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1 }
+                                << quint64(4095) << 1023u;
+    QTest::newRow("cra7 and cra3") << QList<int> { 7, 3 } << quint64(0104) << 042u;
 }
 
 void TestAuxControls::controlRegisterAddress()
@@ -123,18 +123,18 @@ void TestAuxControls::controlRegisterSignalFollowsTheCpu()
     QList<QPair<size_t, unsigned>> seen;
     connect(aux.get(), &AuxControlsWidget::controlRegisterAddressChanged, this, [&](size_t v) {
         VORN::CPUGuard guard(cpu.get());
-        seen.append({v, cpu->controlAddress});
+        seen.append({ v, cpu->controlAddress });
     });
     click("cra3");
     click("cra3");
     click("cra5");
-    QCOMPARE(seen, (QList<QPair<size_t, unsigned>>{{4, 2}, {0, 0}, {16, 8}}));
+    QCOMPARE(seen, (QList<QPair<size_t, unsigned>> { { 4, 2 }, { 0, 0 }, { 16, 8 } }));
 }
 
 void TestAuxControls::stopAddress()
 {
     // 01235: ab1, ab3, ab4, ab5, ab8, ab10 on.
-    for (int k : {1, 3, 4, 5, 8, 10})
+    for (int k : { 1, 3, 4, 5, 8, 10 })
         click(QString("ab%1").arg(k));
     {
         VORN::CPUGuard guard(cpu.get());
@@ -182,10 +182,10 @@ void TestAuxControls::controlSwitches_data()
 {
     QTest::addColumn<QList<int>>("switches");
     QTest::addColumn<unsigned>("bits");
-    QTest::newRow("sw3") << QList<int>{3} << 8u;
-    QTest::newRow("sw1 to sw7") << QList<int>{1, 2, 3, 4, 5, 6, 7} << 254u;
-    QTest::newRow("sw7 on, sw1 on and off") << QList<int>{7, 1, 1} << 128u;
-    QTest::newRow("sw1") << QList<int>{1} << 2u;
+    QTest::newRow("sw3") << QList<int> { 3 } << 8u;
+    QTest::newRow("sw1 to sw7") << QList<int> { 1, 2, 3, 4, 5, 6, 7 } << 254u;
+    QTest::newRow("sw7 on, sw1 on and off") << QList<int> { 7, 1, 1 } << 128u;
+    QTest::newRow("sw1") << QList<int> { 1 } << 2u;
 }
 
 void TestAuxControls::controlSwitches()
@@ -275,7 +275,7 @@ void TestAuxControls::printAdderPrintsOneWordPerClick()
     QTest::mouseClick(key, Qt::LeftButton);
     QCOMPARE(printer.words.size(), size_t(1));
     QTest::mouseClick(key, Qt::LeftButton);
-    QCOMPARE(printer.words, (std::vector<std::uint64_t>{word, word}));
+    QCOMPARE(printer.words, (std::vector<std::uint64_t> { word, word }));
     QVERIFY(printer.commands.empty());
     // The adder itself is only read.
     VORN::CPUGuard guard(cpu.get());
@@ -294,8 +294,7 @@ void TestAuxControls::nonCheckboxMemberIsFatal()
     bool thrown = false;
     try {
         QMetaObject::invokeMethod(aux.get(), "on_controlSwitchGroup_buttonClicked",
-                                  Qt::DirectConnection,
-                                  Q_ARG(QAbstractButton *, &stranger));
+            Qt::DirectConnection, Q_ARG(QAbstractButton *, &stranger));
     } catch (const std::bad_alloc &) {
         thrown = true;
     }
@@ -309,17 +308,13 @@ void TestAuxControls::signalAndSlotIndexes()
 {
     const QMetaObject *meta = aux->metaObject();
     const int offset = meta->methodOffset();
-    const QList<QByteArray> expected = {"controlRegisterAddressChanged(size_t)",
-                                        "printMode(bool)",
-                                        "on_controlRegisterGroup_buttonClicked(QAbstractButton*)",
-                                        "on_addressBlockGroup_buttonClicked(QAbstractButton*)",
-                                        "on_controlSwitchGroup_buttonClicked(QAbstractButton*)",
-                                        "on_blockPhiBtn_toggled(bool)",
-                                        "on_stopOnPhiBtn_toggled(bool)",
-                                        "on_prinAdderBtn_clicked()",
-                                        "on_printModeSwitch_toggled(bool)",
-                                        "on_printMode1_toggled(bool)",
-                                        "on_printMode2_toggled(bool)"};
+    const QList<QByteArray> expected = { "controlRegisterAddressChanged(size_t)", "printMode(bool)",
+        "on_controlRegisterGroup_buttonClicked(QAbstractButton*)",
+        "on_addressBlockGroup_buttonClicked(QAbstractButton*)",
+        "on_controlSwitchGroup_buttonClicked(QAbstractButton*)", "on_blockPhiBtn_toggled(bool)",
+        "on_stopOnPhiBtn_toggled(bool)", "on_prinAdderBtn_clicked()",
+        "on_printModeSwitch_toggled(bool)", "on_printMode1_toggled(bool)",
+        "on_printMode2_toggled(bool)" };
     QCOMPARE(meta->methodCount() - offset, expected.size());
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(meta->method(offset + i).methodSignature(), expected[i]);
@@ -339,12 +334,13 @@ void TestAuxControls::windowSettings()
         const char *name;
         QRect geometry;
         const char *title, *titleText;
-    } containers[] = {
-        {"verticalLayoutWidget_4", {10, 10, 321, 62}, "label_41", "ОСТАНОВКА ПО АДРЕСУ"},
-        {"gridLayoutWidget", {50, 80, 251, 48}, nullptr, nullptr},
-        {"gridLayoutWidget_2", {40, 130, 271, 76}, nullptr, nullptr},
-        {"verticalLayoutWidget_5", {10, 210, 321, 62}, "label_42", "ПЕРЕДАЧА УПРАВЛЕНИЯ"},
-        {"verticalLayoutWidget_3", {10, 280, 321, 62}, "label_40", "АДРЕС КОНТРОЛЬНОГО РЕГИСТРА"}};
+    } containers[]
+        = { { "verticalLayoutWidget_4", { 10, 10, 321, 62 }, "label_41", "ОСТАНОВКА ПО АДРЕСУ" },
+              { "gridLayoutWidget", { 50, 80, 251, 48 }, nullptr, nullptr },
+              { "gridLayoutWidget_2", { 40, 130, 271, 76 }, nullptr, nullptr },
+              { "verticalLayoutWidget_5", { 10, 210, 321, 62 }, "label_42", "ПЕРЕДАЧА УПРАВЛЕНИЯ" },
+              { "verticalLayoutWidget_3", { 10, 280, 321, 62 }, "label_40",
+                  "АДРЕС КОНТРОЛЬНОГО РЕГИСТРА" } };
     aux->resize(800, 700);
     QCoreApplication::processEvents();
     for (const auto &c : containers) {
@@ -368,9 +364,8 @@ void TestAuxControls::groupsAndIds()
         const char *group;
         const char *prefix;
         int count, firstId;
-    } rows[] = {{"controlRegisterGroup", "cra", 12, 0},
-                {"addressBlockGroup", "ab", 11, 0},
-                {"controlSwitchGroup", "sw", 7, 1}};
+    } rows[] = { { "controlRegisterGroup", "cra", 12, 0 }, { "addressBlockGroup", "ab", 11, 0 },
+        { "controlSwitchGroup", "sw", 7, 1 } };
     for (const auto &row : rows) {
         auto *group = child<QButtonGroup>(aux.get(), row.group);
         QVERIFY(!group->exclusive());
@@ -400,24 +395,23 @@ void TestAuxControls::rowLayouts_data()
     QTest::addColumn<QString>("grid");
     QTest::addColumn<QStringList>("columns"); // "-" a spacer, "" nothing
     QTest::addColumn<QStringList>("captions"); // label under the switch of the same column
-    QTest::newRow("stop address")
-            << "gridLayout_2"
-            << QStringList{"abUse", "-",   "ab11", "ab10", "-",   "ab9", "ab8", "ab7",
-                           "-",     "ab6", "ab5",  "ab4",  "-",   "ab3", "ab2", "ab1"}
-            << QStringList{"",   "",         "label_23", "label_22", "",         "label_21",
-                           "label_20", "label_19", "",         "label_18", "label_17", "label_16",
-                           "",         "label_15", "label_14", "label_13"};
+    QTest::newRow("stop address") << "gridLayout_2"
+                                  << QStringList { "abUse", "-", "ab11", "ab10", "-", "ab9", "ab8",
+                                         "ab7", "-", "ab6", "ab5", "ab4", "-", "ab3", "ab2", "ab1" }
+                                  << QStringList { "", "", "label_23", "label_22", "", "label_21",
+                                         "label_20", "label_19", "", "label_18", "label_17",
+                                         "label_16", "", "label_15", "label_14", "label_13" };
     QTest::newRow("control switches")
-            << "gridLayout_3" << QStringList{"sw1", "sw2", "sw3", "sw4", "sw5", "sw6", "sw7"}
-            << QStringList{"label_36", "label_35", "label_34", "label_33", "label_32", "label_31",
-                           "label_30"};
+        << "gridLayout_3" << QStringList { "sw1", "sw2", "sw3", "sw4", "sw5", "sw6", "sw7" }
+        << QStringList { "label_36", "label_35", "label_34", "label_33", "label_32", "label_31",
+               "label_30" };
     QTest::newRow("control-register address")
-            << "gridLayout"
-            << QStringList{"cra12", "cra11", "cra10", "-",    "cra9", "",     "cra8", "cra7", "-",
-                           "cra6",  "",      "cra5",  "cra4", "-",    "cra3", "",     "cra2", "cra1"}
-            << QStringList{"label_12", "label_11", "label_10", "",        "label_9", "",
-                           "label_8",  "label_7",  "",         "label_6", "",        "label_5",
-                           "label_4",  "",         "label_3",  "",        "label_2", "label"};
+        << "gridLayout"
+        << QStringList { "cra12", "cra11", "cra10", "-", "cra9", "", "cra8", "cra7", "-", "cra6",
+               "", "cra5", "cra4", "-", "cra3", "", "cra2", "cra1" }
+        << QStringList { "label_12", "label_11", "label_10", "", "label_9", "", "label_8",
+               "label_7", "", "label_6", "", "label_5", "label_4", "", "label_3", "", "label_2",
+               "label" };
 }
 
 void TestAuxControls::rowLayouts()
@@ -525,13 +519,11 @@ void TestAuxControls::phiAndPrintBlocks()
 
 void TestAuxControls::focusOrder()
 {
-    QStringList expected = {"cra10", "cra12", "cra2",  "cra11", "cra7",  "cra4",
-                            "cra8",  "cra5",  "cra9",  "cra6",  "cra1",  "cra3",
-                            "ab10",  "ab6",   "abUse", "ab4",   "ab9",   "ab7",
-                            "ab2",   "ab1",   "ab11",  "ab8",   "ab5",   "ab3",
-                            "sw1",   "sw5",   "sw2",   "sw6",   "sw4",   "sw3",
-                            "sw7",   "blockPhiBtn", "stopOnPhiBtn", "pushButton_4",
-                            "printModeSwitch", "printMode1", "printMode2", "prinAdderBtn"};
+    QStringList expected = { "cra10", "cra12", "cra2", "cra11", "cra7", "cra4", "cra8", "cra5",
+        "cra9", "cra6", "cra1", "cra3", "ab10", "ab6", "abUse", "ab4", "ab9", "ab7", "ab2", "ab1",
+        "ab11", "ab8", "ab5", "ab3", "sw1", "sw5", "sw2", "sw6", "sw4", "sw3", "sw7", "blockPhiBtn",
+        "stopOnPhiBtn", "pushButton_4", "printModeSwitch", "printMode1", "printMode2",
+        "prinAdderBtn" };
     QCOMPARE(focusChain<QAbstractButton>(aux.get()), expected);
 }
 

@@ -126,8 +126,9 @@ void TestConsoleWidgets::blackKeysClick()
     QFETCH(QString, kind);
     QFETCH(QSize, size);
     QWidget window;
-    QAbstractButton *key = kind == "BlackButton" ? static_cast<QAbstractButton *>(new BlackButton(&window))
-                                                 : new BlackPushButton(&window);
+    QAbstractButton *key = kind == "BlackButton"
+        ? static_cast<QAbstractButton *>(new BlackButton(&window))
+        : new BlackPushButton(&window);
     QCOMPARE(key->sizeHint(), size);
     key->setMinimumSize(size);
     key->setMaximumSize(size);
@@ -150,13 +151,12 @@ void TestConsoleWidgets::keysPaintInEveryState()
     Switch sw;
     BlackPushButton push;
     BlackButton black;
-    for (QAbstractButton *button : {static_cast<QAbstractButton *>(&digit),
-                                    static_cast<QAbstractButton *>(&sw),
-                                    static_cast<QAbstractButton *>(&push),
-                                    static_cast<QAbstractButton *>(&black)}) {
-        for (const QSize size : {QSize(18, 18), QSize(24, 24), QSize(40, 12), QSize(1, 1)}) {
+    for (QAbstractButton *button :
+        { static_cast<QAbstractButton *>(&digit), static_cast<QAbstractButton *>(&sw),
+            static_cast<QAbstractButton *>(&push), static_cast<QAbstractButton *>(&black) }) {
+        for (const QSize size : { QSize(18, 18), QSize(24, 24), QSize(40, 12), QSize(1, 1) }) {
             button->resize(size);
-            for (bool enabled : {true, false}) {
+            for (bool enabled : { true, false }) {
                 button->setEnabled(enabled);
                 if (button->isCheckable())
                     button->setChecked(!button->isChecked());

@@ -38,7 +38,7 @@ void TestPowerPult::buildsOnItsOwn()
     QVERIFY(title->font().bold());
     QCOMPARE(panel.findChildren<BlackButton *>().size(), 6);
     QCOMPARE(focusChain<BlackButton>(&panel),
-             QStringList({"masterOn", "masterOff", "shiftOn", "shiftOff", "anodeOn", "anodeOff"}));
+        QStringList({ "masterOn", "masterOff", "shiftOn", "shiftOff", "anodeOn", "anodeOff" }));
     // No signals or slots of its own: nothing can be connected to it.
     QCOMPARE(panel.metaObject()->methodCount(), panel.metaObject()->methodOffset());
 }
@@ -50,12 +50,18 @@ void TestPowerPult::columns_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("on");
     QTest::addColumn<QString>("off");
-    QTest::newRow("mains") << "verticalLayout" << QStringList{"label_2", "label", "label_3"}
-                           << "СЕТЬ" << "masterOn" << "masterOff";
-    QTest::newRow("filament") << "verticalLayout_2" << QStringList{"label_4", "label_5", "label_6"}
-                              << "НАКАЛ-СМЕЩЕНИЕ" << "shiftOn" << "shiftOff";
-    QTest::newRow("anode") << "verticalLayout_3" << QStringList{"label_7", "label_8", "label_9"}
-                           << "АНОД" << "anodeOn" << "anodeOff";
+    QTest::newRow("mains") << "verticalLayout" << QStringList { "label_2", "label", "label_3" }
+                           << "СЕТЬ"
+                           << "masterOn"
+                           << "masterOff";
+    QTest::newRow("filament") << "verticalLayout_2"
+                              << QStringList { "label_4", "label_5", "label_6" } << "НАКАЛ-СМЕЩЕНИЕ"
+                              << "shiftOn"
+                              << "shiftOff";
+    QTest::newRow("anode") << "verticalLayout_3" << QStringList { "label_7", "label_8", "label_9" }
+                           << "АНОД"
+                           << "anodeOn"
+                           << "anodeOff";
 }
 
 void TestPowerPult::columns()
@@ -81,7 +87,7 @@ void TestPowerPult::columns()
         QCOMPARE(child<QLabel>(&panel, label)->alignment(), Qt::AlignCenter);
         QCOMPARE(child<QLabel>(&panel, label)->sizePolicy().verticalPolicy(), QSizePolicy::Minimum);
     }
-    for (const QString &key : {on, off}) {
+    for (const QString &key : { on, off }) {
         auto *button = child<BlackButton>(&panel, key);
         QCOMPARE(button->minimumSize(), QSize(22, 22));
         QCOMPARE(button->maximumSize(), QSize(22, 22));
@@ -96,7 +102,7 @@ void TestPowerPult::keysChangeNothing()
     auto cpu = std::make_unique<VORN::CPU>(&printer);
     const int voltageState = cpu->voltageState;
     const auto registers = std::make_tuple(cpu->adder.bits, cpu->commandRegister,
-                                           cpu->arithmUnitRegister.bits, cpu->status, cpu->modes);
+        cpu->arithmUnitRegister.bits, cpu->status, cpu->modes);
     PowerPultWidget panel;
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -107,8 +113,8 @@ void TestPowerPult::keysChangeNothing()
     QVERIFY(panel.isVisible());
     QCOMPARE(cpu->voltageState, voltageState);
     QVERIFY(registers
-            == std::make_tuple(cpu->adder.bits, cpu->commandRegister,
-                               cpu->arithmUnitRegister.bits, cpu->status, cpu->modes));
+        == std::make_tuple(cpu->adder.bits, cpu->commandRegister, cpu->arithmUnitRegister.bits,
+            cpu->status, cpu->modes));
     QVERIFY(printer.words.empty() && printer.commands.empty());
 }
 

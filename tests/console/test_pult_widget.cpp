@@ -58,10 +58,8 @@ private slots:
 private:
     DigitButton *key(const char *kind, int column, int digit) const
     {
-        return child<DigitButton>(pult.get(), QStringLiteral("%1%2_%3button")
-                                                      .arg(QLatin1String(kind))
-                                                      .arg(column)
-                                                      .arg(digit));
+        return child<DigitButton>(pult.get(),
+            QStringLiteral("%1%2_%3button").arg(QLatin1String(kind)).arg(column).arg(digit));
     }
     QPushButton *button(const char *name) const { return child<QPushButton>(pult.get(), name); }
     void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
@@ -108,12 +106,12 @@ void TestPultWidget::commandSet_data()
 {
     QTest::addColumn<Digits>("digits");
     QTest::addColumn<quint64>("command");
-    QTest::newRow("016 0012") << Digits{1, 6, 0, 0, 1, 2} << quint64(0160012);
-    QTest::newRow("all sevens") << Digits{7, 7, 7, 7, 7, 7} << quint64(0777777);
-    QTest::newRow("whole-word flag") << Digits{-1, -1, 4, -1, -1, -1} << quint64(04000);
-    QTest::newRow("sign") << Digits{4, -1, -1, -1, -1, -1} << quint64(0400000);
-    QTest::newRow("nothing dialed") << Digits{-1, -1, -1, -1, -1, -1} << quint64(0);
-    QTest::newRow("address 3777") << Digits{0, 0, 3, 7, 7, 7} << quint64(03777);
+    QTest::newRow("016 0012") << Digits { 1, 6, 0, 0, 1, 2 } << quint64(0160012);
+    QTest::newRow("all sevens") << Digits { 7, 7, 7, 7, 7, 7 } << quint64(0777777);
+    QTest::newRow("whole-word flag") << Digits { -1, -1, 4, -1, -1, -1 } << quint64(04000);
+    QTest::newRow("sign") << Digits { 4, -1, -1, -1, -1, -1 } << quint64(0400000);
+    QTest::newRow("nothing dialed") << Digits { -1, -1, -1, -1, -1, -1 } << quint64(0);
+    QTest::newRow("address 3777") << Digits { 0, 0, 3, 7, 7, 7 } << quint64(03777);
 }
 
 void TestPultWidget::commandSet()
@@ -152,15 +150,15 @@ void TestPultWidget::adderSet_data()
     QTest::newRow("-0") << minusZero << quint64(0) << (value | signs);
     QTest::newRow("-1") << minusOne << quint64(0) << ((value & ~1ULL) | signs);
     QTest::newRow("+0 over a carry") << zeros << (carry | 5) << quint64(0);
-    QTest::newRow("largest +") << Digits{3, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7} << quint64(0)
+    QTest::newRow("largest +") << Digits { 3, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7 } << quint64(0)
                                << value;
-    QTest::newRow("largest -") << Digits{7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7} << quint64(0)
+    QTest::newRow("largest -") << Digits { 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7 } << quint64(0)
                                << signs;
-    QTest::newRow("0.5") << Digits{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0} << quint64(0)
+    QTest::newRow("0.5") << Digits { 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 } << quint64(0)
                          << quint64(1ULL << 34);
     // Bits above the carry are not the adder's: they stay.
-    QTest::newRow("high bits kept") << plusOne << ((1ULL << 40) | carry | signs)
-                                    << ((1ULL << 40) | 1);
+    QTest::newRow("high bits kept")
+        << plusOne << ((1ULL << 40) | carry | signs) << ((1ULL << 40) | 1);
 }
 
 void TestPultWidget::adderSet()
@@ -183,7 +181,7 @@ void TestPultWidget::adderSet()
 
 void TestPultWidget::dialingReplacesOnlyItsColumn()
 {
-    dial("addr", {1, 2, 3, 4, 5, 6});
+    dial("addr", { 1, 2, 3, 4, 5, 6 });
     click(key("addr", 3, 7));
     click(key("addr", 3, 0));
     click(key("addr", 1, 7));
@@ -193,7 +191,7 @@ void TestPultWidget::dialingReplacesOnlyItsColumn()
     QVERIFY(!key("addr", 3, 4)->isChecked());
     QVERIFY(!key("addr", 3, 7)->isChecked());
 
-    dial("reg", {-1, -1, -1, -1, -1, -1, -1, -1, -1, 5, -1, -1});
+    dial("reg", { -1, -1, -1, -1, -1, -1, -1, -1, -1, 5, -1, -1 });
     click(key("reg", 3, 2));
     click("adderSetButton");
     QCOMPARE(adder(), quint64(0200));
@@ -217,7 +215,7 @@ void TestPultWidget::dialingWritesNothing()
     const quint64 command = commandRegister();
     const quint64 sum = adder();
     QSignalSpy updated(pult.get(), &PultWIdget::regsUpdated);
-    dial("addr", {7, 7, 7, 7, 7, 7});
+    dial("addr", { 7, 7, 7, 7, 7, 7 });
     dial("reg", Digits(12, 7));
     QCOMPARE(updated.count(), 0);
     QCOMPARE(commandRegister(), command);
@@ -226,7 +224,7 @@ void TestPultWidget::dialingWritesNothing()
 
 void TestPultWidget::commandResetReleasesAddressKeysOnly()
 {
-    dial("addr", {1, 6, 0, 0, 1, 2});
+    dial("addr", { 1, 6, 0, 0, 1, 2 });
     dial("reg", Digits(12, 3));
     click("commandSetButton");
     QSignalSpy updated(pult.get(), &PultWIdget::regsUpdated);
@@ -234,8 +232,9 @@ void TestPultWidget::commandResetReleasesAddressKeysOnly()
     QCOMPARE(updated.count(), 0);
     QCOMPARE(commandRegister(), quint64(0160012));
     for (int column = 1; column <= 6; ++column)
-        QCOMPARE(child<QButtonGroup>(pult.get(), QString("addr%1group").arg(column))->checkedButton(),
-                 nullptr);
+        QCOMPARE(
+            child<QButtonGroup>(pult.get(), QString("addr%1group").arg(column))->checkedButton(),
+            nullptr);
     for (int column = 1; column <= 12; ++column)
         QVERIFY(key("reg", column, 3)->isChecked());
     // The dialed command is cleared: setting it now writes 0.
@@ -253,14 +252,15 @@ void TestPultWidget::adderResetReleasesWordKeysOnly()
     minusOne[0] = 4;
     minusOne[11] = 1;
     dial("reg", minusOne);
-    dial("addr", {2, 2, 2, 2, 2, 2});
+    dial("addr", { 2, 2, 2, 2, 2, 2 });
     click("adderSetButton");
     const quint64 set = adder();
     click("adderResetButton");
     QCOMPARE(adder(), set);
     for (int column = 1; column <= 12; ++column)
-        QCOMPARE(child<QButtonGroup>(pult.get(), QString("reg%1group").arg(column))->checkedButton(),
-                 nullptr);
+        QCOMPARE(
+            child<QButtonGroup>(pult.get(), QString("reg%1group").arg(column))->checkedButton(),
+            nullptr);
     for (int column = 1; column <= 6; ++column)
         QVERIFY(key("addr", column, 2)->isChecked());
     click("adderSetButton");
@@ -269,7 +269,7 @@ void TestPultWidget::adderResetReleasesWordKeysOnly()
 
 void TestPultWidget::resetKeyKeepsDialedValues()
 {
-    dial("addr", {1, 6, 0, 0, 1, 2});
+    dial("addr", { 1, 6, 0, 0, 1, 2 });
     Digits minusOne(12, 0);
     minusOne[0] = 4;
     minusOne[11] = 1;
@@ -296,21 +296,30 @@ void TestPultWidget::resetKeyKeepsDialedValues()
     click("commandSetButton");
     click("adderSetButton");
     QCOMPARE(commandRegister(), quint64(0160012));
-    QCOMPARE(adder(), (VORN::ModOnesComplement::valueMask & ~1ULL) | VORN::ModOnesComplement::signBits);
+    QCOMPARE(
+        adder(), (VORN::ModOnesComplement::valueMask & ~1ULL) | VORN::ModOnesComplement::signBits);
 }
 
 void TestPultWidget::signalsOfTheRunKeys_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("signal");
-    QTest::newRow("start") << "startButton" << "start";
-    QTest::newRow("stop") << "stopButton" << "stop";
-    QTest::newRow("single step") << "singleStepButton" << "singleStep";
-    QTest::newRow("reset") << "resetButton" << "regsUpdated";
-    QTest::newRow("command set") << "commandSetButton" << "regsUpdated";
-    QTest::newRow("adder set") << "adderSetButton" << "regsUpdated";
-    QTest::newRow("command reset") << "commandResetButton" << "";
-    QTest::newRow("adder reset") << "adderResetButton" << "";
+    QTest::newRow("start") << "startButton"
+                           << "start";
+    QTest::newRow("stop") << "stopButton"
+                          << "stop";
+    QTest::newRow("single step") << "singleStepButton"
+                                 << "singleStep";
+    QTest::newRow("reset") << "resetButton"
+                           << "regsUpdated";
+    QTest::newRow("command set") << "commandSetButton"
+                                 << "regsUpdated";
+    QTest::newRow("adder set") << "adderSetButton"
+                               << "regsUpdated";
+    QTest::newRow("command reset") << "commandResetButton"
+                                   << "";
+    QTest::newRow("adder reset") << "adderResetButton"
+                                 << "";
 }
 
 // Each key emits its one signal once and no other; stop works while idle.
@@ -344,8 +353,8 @@ void TestPultWidget::regsUpdatedFollowsTheCpuWrite_data()
 void TestPultWidget::regsUpdatedFollowsTheCpuWrite()
 {
     QFETCH(QString, key);
-    dial("addr", {0, 2, 0, 0, 0, 5});
-    dial("reg", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6});
+    dial("addr", { 0, 2, 0, 0, 0, 5 });
+    dial("reg", { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6 });
     {
         VORN::CPUGuard guard(cpu.get());
         cpu->commandRegister = 0777;
@@ -374,15 +383,19 @@ void TestPultWidget::signalIndexes()
 {
     const QMetaObject *meta = pult->metaObject();
     const int offset = meta->methodOffset();
-    const char *names[] = {"start()", "stop()", "singleStep()", "regsUpdated()"};
+    const char *names[] = { "start()", "stop()", "singleStep()", "regsUpdated()" };
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(meta->method(offset + i).methodSignature(), QByteArray(names[i]));
         QCOMPARE(meta->method(offset + i).methodType(), QMetaMethod::Signal);
     }
-    QCOMPARE(meta->method(offset + 4).methodSignature(), QByteArray("on_singleStepButton_clicked()"));
-    QCOMPARE(meta->method(offset + 10).methodSignature(), QByteArray("on_addr1group_idClicked(int)"));
-    QCOMPARE(meta->method(offset + 27).methodSignature(), QByteArray("on_reg12group_idClicked(int)"));
-    QCOMPARE(meta->method(offset + 29).methodSignature(), QByteArray("on_adderResetButton_clicked()"));
+    QCOMPARE(
+        meta->method(offset + 4).methodSignature(), QByteArray("on_singleStepButton_clicked()"));
+    QCOMPARE(
+        meta->method(offset + 10).methodSignature(), QByteArray("on_addr1group_idClicked(int)"));
+    QCOMPARE(
+        meta->method(offset + 27).methodSignature(), QByteArray("on_reg12group_idClicked(int)"));
+    QCOMPARE(
+        meta->method(offset + 29).methodSignature(), QByteArray("on_adderResetButton_clicked()"));
     QCOMPARE(meta->methodCount() - offset, 30);
 }
 
@@ -416,8 +429,8 @@ void TestPultWidget::keysInTheirCells()
     QCOMPARE(frame->layout(), grid);
     QCOMPARE(frame->frameShape(), QFrame::Panel);
     QCOMPARE(frame->frameShadow(), QFrame::Sunken);
-    for (const auto &[kind, columns, base] : {std::tuple<const char *, int, int>{"addr", 6, 7},
-                                             std::tuple<const char *, int, int>{"reg", 12, 21}}) {
+    for (const auto &[kind, columns, base] : { std::tuple<const char *, int, int> { "addr", 6, 7 },
+             std::tuple<const char *, int, int> { "reg", 12, 21 } }) {
         for (int n = 1; n <= columns; ++n) {
             auto *group = child<QButtonGroup>(pult.get(), QString("%1%2group").arg(kind).arg(n));
             QVERIFY(group->exclusive());
@@ -472,9 +485,9 @@ void TestPultWidget::sideKeys()
         const char *layout;
         int column;
         const char *top, *topText, *bottom, *bottomText;
-    } sides[] = {{"verticalLayout_3", 0, "commandResetButton", "Вз", "commandSetButton", "И"},
-                 {"verticalLayout_2", 7, "commandResetButton_3", "+", "commandResetButton_4", "-"},
-                 {"verticalLayout_5", 21, "adderResetButton", "Вз", "adderSetButton", "И"}};
+    } sides[] = { { "verticalLayout_3", 0, "commandResetButton", "Вз", "commandSetButton", "И" },
+        { "verticalLayout_2", 7, "commandResetButton_3", "+", "commandResetButton_4", "-" },
+        { "verticalLayout_5", 21, "adderResetButton", "Вз", "adderSetButton", "И" } };
     for (const auto &side : sides) {
         auto *layout = child<QVBoxLayout>(pult.get(), side.layout);
         const Cell cell = cellOf(grid, layout);
@@ -487,8 +500,8 @@ void TestPultWidget::sideKeys()
         QCOMPARE(button(side.top)->text(), QString(side.topText));
         QCOMPARE(button(side.bottom)->text(), QString(side.bottomText));
     }
-    for (const char *set : {"commandSetButton", "adderSetButton"}) {
-        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (const char *set : { "commandSetButton", "adderSetButton" }) {
+        for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
             QCOMPARE(button(set)->palette().color(group, QPalette::Button), QColor("#7a3d00"));
     }
     QCOMPARE(button("adderResetButton")->palette().color(QPalette::Button), QColor("#000000"));
@@ -504,7 +517,7 @@ void TestPultWidget::keyColours_data()
     QTest::newRow("addr6 red") << "addr" << 6 << red << white;
     QTest::newRow("addr5 red") << "addr" << 5 << red << white;
     QTest::newRow("addr4 black") << "addr" << 4 << black << white;
-    for (int n : {3, 2, 1})
+    for (int n : { 3, 2, 1 })
         QTest::addRow("addr%d black", n) << "addr" << n << black << white;
     for (int n = 12; n >= 7; --n)
         QTest::addRow("reg%d white", n) << "reg" << n << white << black;
@@ -521,7 +534,7 @@ void TestPultWidget::keyColours()
     const QColor disabledText("#6a6864");
     for (int d = 0; d < 8; ++d) {
         const QPalette p = key(qPrintable(kind), column, d)->palette();
-        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
             QCOMPARE(p.color(group, QPalette::Button), face);
         QCOMPARE(p.color(QPalette::Active, QPalette::ButtonText), digit);
         QCOMPARE(p.color(QPalette::Inactive, QPalette::ButtonText), digit);
@@ -554,22 +567,21 @@ void TestPultWidget::childGeometry()
     {
         const char *name;
         QRect geometry;
-    } children[] = {{"gridLayoutWidget", {330, 330, 311, 61}},
-                    {"gridLayoutWidget_2", {20, 170, 141, 82}},
-                    {"gridLayoutWidget_3", {10, 310, 156, 82}},
-                    {"gridLayoutWidget_4", {160, 310, 161, 82}},
-                    {"verticalLayoutWidget_2", {650, 200, 61, 51}},
-                    {"frame", {170, 132, 471, 171}},
-                    {"gridLayoutWidget_5", {650, 310, 180, 82}},
-                    {"label", {290, 10, 251, 111}}};
+    } children[] = { { "gridLayoutWidget", { 330, 330, 311, 61 } },
+        { "gridLayoutWidget_2", { 20, 170, 141, 82 } },
+        { "gridLayoutWidget_3", { 10, 310, 156, 82 } },
+        { "gridLayoutWidget_4", { 160, 310, 161, 82 } },
+        { "verticalLayoutWidget_2", { 650, 200, 61, 51 } }, { "frame", { 170, 132, 471, 171 } },
+        { "gridLayoutWidget_5", { 650, 310, 180, 82 } }, { "label", { 290, 10, 251, 111 } } };
     QStringList order;
     for (QObject *o : pult->children()) {
         if (o->isWidgetType())
             order << o->objectName();
     }
-    QCOMPARE(order, QStringList({"gridLayoutWidget", "gridLayoutWidget_2", "gridLayoutWidget_3",
-                                 "gridLayoutWidget_4", "verticalLayoutWidget_2", "frame",
-                                 "gridLayoutWidget_5", "label"}));
+    QCOMPARE(order,
+        QStringList(
+            { "gridLayoutWidget", "gridLayoutWidget_2", "gridLayoutWidget_3", "gridLayoutWidget_4",
+                "verticalLayoutWidget_2", "frame", "gridLayoutWidget_5", "label" }));
     for (const auto &c : children)
         QCOMPARE(child<QWidget>(pult.get(), c.name)->geometry(), c.geometry);
 }
@@ -579,21 +591,23 @@ void TestPultWidget::captions_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("bold");
-    const char *rows[][2] = {
-        {"label_17", "начальный"},  {"label_15", "пуск"},          {"label_16", "начальный"},
-        {"label_18", "сброс"},      {"label_10", "остановка"},     {"label_11", "пуск"},
-        {"label_12", "однотактный"}, {"label_14", "режим"},        {"label_20", "блокировка"},
-        {"label_21", "записи"},     {"label_22", "стирание"},      {"label_24", "остановка"},
-        {"label_27", "блокировка"}, {"label_23", "при обращении"}, {"label_28", "записи"},
-        {"label_30", "остановка"},  {"label_32", "блокировка"},    {"label_29", "при обращении"},
-        {"label_33", "записи"},     {"label_34", "стирание"},      {"label_37", "блокировка"},
-        {"label_35", "пропуск"},    {"label_38", "сброса"},        {"label_36", "такта"},
-        {"label_39", "регистра команд"}};
+    const char *rows[][2] = { { "label_17", "начальный" }, { "label_15", "пуск" },
+        { "label_16", "начальный" }, { "label_18", "сброс" }, { "label_10", "остановка" },
+        { "label_11", "пуск" }, { "label_12", "однотактный" }, { "label_14", "режим" },
+        { "label_20", "блокировка" }, { "label_21", "записи" }, { "label_22", "стирание" },
+        { "label_24", "остановка" }, { "label_27", "блокировка" }, { "label_23", "при обращении" },
+        { "label_28", "записи" }, { "label_30", "остановка" }, { "label_32", "блокировка" },
+        { "label_29", "при обращении" }, { "label_33", "записи" }, { "label_34", "стирание" },
+        { "label_37", "блокировка" }, { "label_35", "пропуск" }, { "label_38", "сброса" },
+        { "label_36", "такта" }, { "label_39", "регистра команд" } };
     for (const auto &row : rows)
         QTest::newRow(row[0]) << row[0] << QString::fromUtf8(row[1]) << false;
-    QTest::newRow("label_19") << "label_19" << "МАГНИТНЫЙ БАРАБАН" << true;
-    QTest::newRow("label_25") << "label_25" << "МАГНИТНАЯ ЛЕНТА" << true;
-    QTest::newRow("label_31") << "label_31" << "ПЕРФОЛЕНТА" << true;
+    QTest::newRow("label_19") << "label_19"
+                              << "МАГНИТНЫЙ БАРАБАН" << true;
+    QTest::newRow("label_25") << "label_25"
+                              << "МАГНИТНАЯ ЛЕНТА" << true;
+    QTest::newRow("label_31") << "label_31"
+                              << "ПЕРФОЛЕНТА" << true;
 }
 
 void TestPultWidget::captions()
@@ -610,7 +624,7 @@ void TestPultWidget::captions()
 
 void TestPultWidget::keysWithoutBehaviourChangeNothing()
 {
-    dial("addr", {0, 1, 2, 3, 4, 5});
+    dial("addr", { 0, 1, 2, 3, 4, 5 });
     dial("reg", Digits(12, 1));
     VORN::Word drum0;
     quint64 command, sum;
@@ -624,10 +638,9 @@ void TestPultWidget::keysWithoutBehaviourChangeNothing()
     }
     QSignalSpy regsUpdated(pult.get(), &PultWIdget::regsUpdated);
     QSignalSpy start(pult.get(), &PultWIdget::start);
-    for (const char *name : {"pushButton_4", "pushButton_6", "pushButton_7", "pushButton_8",
-                             "commandResetButton_3", "commandResetButton_4", "checkBox",
-                             "checkBox_2", "checkBox_3", "checkBox_4", "checkBox_5",
-                             "checkBox_19", "checkBox_20"}) {
+    for (const char *name : { "pushButton_4", "pushButton_6", "pushButton_7", "pushButton_8",
+             "commandResetButton_3", "commandResetButton_4", "checkBox", "checkBox_2", "checkBox_3",
+             "checkBox_4", "checkBox_5", "checkBox_19", "checkBox_20" }) {
         auto *b = child<QAbstractButton>(pult.get(), name);
         QVERIFY2(b->isEnabled(), name);
         click(b);

@@ -80,7 +80,7 @@ QImage drawLogo()
         const bool light = random.bounded(2) == 0;
         p.setPen(QPen(light ? QColor(255, 255, 255, 28 + random.bounded(30))
                             : QColor(0x40, 0x40, 0x48, 14 + random.bounded(20)),
-                      0.8 + random.bounded(1.2)));
+            0.8 + random.bounded(1.2)));
         p.drawLine(QPointF(x, y), QPointF(x + len, y));
     }
     p.restore();
@@ -109,25 +109,25 @@ QImage drawLogo()
     name.setPixelSize(210);
     name.setLetterSpacing(QFont::AbsoluteSpacing, 48);
     // Letter spacing also follows the last letter: shift by half of it to centre.
-    engrave(p, QRectF(frame.left() + 24, frame.top() + 6, frame.width(), 250), QStringLiteral("ВОРН"),
-            name, 5);
+    engrave(p, QRectF(frame.left() + 24, frame.top() + 6, frame.width(), 250),
+        QStringLiteral("ВОРН"), name, 5);
 
     engraveLine(p, QPointF(frame.left() + 60, frame.top() + 268),
-                QPointF(frame.right() - 60, frame.top() + 268), 4);
+        QPointF(frame.right() - 60, frame.top() + 268), 4);
 
     QFont line(QStringLiteral("DejaVu Sans"));
     line.setBold(true);
     line.setPixelSize(40);
     line.setLetterSpacing(QFont::AbsoluteSpacing, 3);
     engrave(p, QRectF(frame.left(), frame.top() + 280, frame.width(), 70),
-            QStringLiteral("ЭЛЕКТРОННАЯ ЦИФРОВАЯ МАШИНА"), line, 3);
+        QStringLiteral("ЭЛЕКТРОННАЯ ЦИФРОВАЯ МАШИНА"), line, 3);
 
     QFont number(QStringLiteral("DejaVu Sans"));
     number.setPixelSize(38);
     number.setBold(true);
     number.setLetterSpacing(QFont::AbsoluteSpacing, 4);
     engrave(p, QRectF(frame.left(), frame.top() + 350, frame.width(), 56),
-            QStringLiteral("ЗАВОДСКОЙ № 017"), number, 2);
+        QStringLiteral("ЗАВОДСКОЙ № 017"), number, 2);
     return image;
 }
 
