@@ -108,11 +108,11 @@ public:
     }
 };
 
-// Swaps std::cout's buffer for a string while alive.
+// Swaps std::cout's buffer for a string while alive, counting the flushes.
 class CoutCapture
 {
 public:
-    CoutCapture() : previous(std::cout.rdbuf(buffer.rdbuf())) {}
+    CoutCapture() : previous(std::cout.rdbuf(&buffer)) {}
     ~CoutCapture() { std::cout.rdbuf(previous); }
     CoutCapture(const CoutCapture &) = delete;
     CoutCapture &operator=(const CoutCapture &) = delete;
@@ -126,9 +126,19 @@ public:
             result.push_back(line);
         return result;
     }
+    int flushes() const { return buffer.syncs; }
 
 private:
-    std::ostringstream buffer;
+    struct CountingBuffer : std::stringbuf
+    {
+        int syncs = 0;
+        int sync() override
+        {
+            ++syncs;
+            return std::stringbuf::sync();
+        }
+    };
+    CountingBuffer buffer;
     std::streambuf *previous;
 };
 

@@ -48,6 +48,10 @@ private slots:
         QTest::newRow("multiplier 0, adder -0.25: grows by one unit")
                 << quint64(half) << quint64(0) << quint64(form(true, quarter))
                 << quint64(form(true, quarter + 1)) << 0;
+        // 0 x -3 units adds -0 twice and the carries from ДСМ reach -0: its
+        // value bits wrap to 0 while the sign bits stay 11.
+        QTest::newRow("carry into -0 wraps the value bits only")
+                << quint64(0) << quint64(frac(true, 3)) << quint64(0) << quint64(signBits) << 62;
         QTest::newRow("added to 0.25") << quint64(half) << quint64(half) << quint64(quarter)
                                        << quint64(half) << 0;
         QTest::newRow("added into overflow: no rounding")
@@ -157,22 +161,12 @@ private slots:
     // Each line is flushed as it is written.
     void traceIsFlushedPerLine()
     {
-        struct CountingBuffer : std::stringbuf
-        {
-            int syncs = 0;
-            int sync() override
-            {
-                ++syncs;
-                return std::stringbuf::sync();
-            }
-        } buffer;
-        std::streambuf *previous = std::cout.rdbuf(&buffer);
         const auto cpu = quietCpu();
         cpu->arithmUnitRegister.bits = half;
         cpu->multiplierRegister.bits = half;
+        CoutCapture capture;
         cpu->multiply();
-        std::cout.rdbuf(previous);
-        QCOMPARE(buffer.syncs, 175);
+        QCOMPARE(capture.flushes(), 175);
     }
 };
 

@@ -256,11 +256,14 @@ private slots:
         cpu->commandRegister = cmd(op, 6, true, true);
         cpu->programCounter = 2047;
         std::string out;
+        int flushes = 0;
         {
             CoutCapture capture;
             cpu->tact();
             out = capture.text();
+            flushes = capture.flushes();
         }
+        QCOMPARE(flushes, 1);
         QCOMPARE(QString::fromStdString(out),
                  QStringLiteral("Неизвестная операция: %1\n").arg(op));
         QCOMPARE(int(cpu->operationCode), int(op));
