@@ -5,6 +5,7 @@
 #include "vorn_cpu.h"
 
 #include <QDebug>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -31,6 +32,9 @@ DrumWidget::DrumWidget(VORN::Word *drum, QWidget *parent)
     ui.setupUi(this);
     ui.formatGroup->setId(ui.octSwitch, 8);
     ui.formatGroup->setId(ui.binSwitch, 2);
+    // The two halves share the table's width, so that a wider window shows
+    // the eighteen binary digits whole instead of elided.
+    ui.drumView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     installDelegate();
     // The first fill comes with the first resize, when the window is shown.
 }
