@@ -21,7 +21,7 @@ void load(VORN::CPU &cpu, const std::uint64_t *program, unsigned length)
     cpu.clearStop();
     for (unsigned a = 0; a < length; ++a)
         cpu.drum[VORN::wordIndexOf(a)].setHalf(VORN::halfOf(a), program[a]);
-    cpu.drum[100].bits = 1ULL << 33;   // 0.25
+    cpu.drum[100].bits = 1ULL << 33; // 0.25
     cpu.drum[101].bits = 0x5555555ULL; // a small positive fraction
     cpu.commandRegister = cmd(022, 0, false);
 }
@@ -50,15 +50,25 @@ int main()
 
     // Load, add, store, test, two conditional commands, subtract, jump back.
     const std::uint64_t plain[] = {
-        cmd(002, 200), cmd(001, 202), cmd(016, 204), cmd(017, 204),
-        cmd(023, 1, false), cmd(021, 0, false), cmd(003, 202), cmd(022, 0, false),
+        cmd(002, 200),
+        cmd(001, 202),
+        cmd(016, 204),
+        cmd(017, 204),
+        cmd(023, 1, false),
+        cmd(021, 0, false),
+        cmd(003, 202),
+        cmd(022, 0, false),
     };
     load(*cpu, plain, sizeof plain / sizeof *plain);
     const double plainRate = measure(*cpu, 2.0);
 
     // Load, multiply-add, multiply, store, jump back: two multiplications in five tacts.
     const std::uint64_t withMultiply[] = {
-        cmd(002, 200), cmd(005, 202), cmd(006, 202), cmd(016, 204), cmd(022, 0, false),
+        cmd(002, 200),
+        cmd(005, 202),
+        cmd(006, 202),
+        cmd(016, 204),
+        cmd(022, 0, false),
     };
     load(*cpu, withMultiply, sizeof withMultiply / sizeof *withMultiply);
     std::ofstream devNull("/dev/null");
@@ -67,8 +77,8 @@ int main()
     std::cout.rdbuf(previous);
 
     std::printf("core, no multiplication:      %12.0f tacts/s\n", plainRate);
-    std::printf("core, 2 of 5 tacts multiply:  %12.0f tacts/s (trace to /dev/null)\n",
-                multiplyRate);
+    std::printf(
+        "core, 2 of 5 tacts multiply:  %12.0f tacts/s (trace to /dev/null)\n", multiplyRate);
     std::printf("run control needs 100 tacts/s\n");
     return 0;
 }

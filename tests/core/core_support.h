@@ -23,7 +23,7 @@ using VORN::ModOnesComplement;
 constexpr std::uint64_t valueMask = ModOnesComplement::valueMask;
 constexpr std::uint64_t signBits = ModOnesComplement::signBits;
 constexpr std::uint64_t minusZero = valueMask | signBits;
-constexpr std::uint64_t half = 1ULL << 34;    // 0.5
+constexpr std::uint64_t half = 1ULL << 34; // 0.5
 constexpr std::uint64_t quarter = 1ULL << 33; // 0.25
 constexpr std::uint64_t threeQuarters = 3ULL << 33;
 constexpr std::uint64_t maxMagnitude = (1ULL << 35) - 1;
@@ -41,11 +41,11 @@ constexpr std::uint64_t form(bool negative, std::uint64_t magnitude)
 }
 
 // A command half-word.
-constexpr std::uint64_t cmd(unsigned op, unsigned address, bool wholeWord = false,
-                            bool sign = false)
+constexpr std::uint64_t cmd(
+    unsigned op, unsigned address, bool wholeWord = false, bool sign = false)
 {
-    return (sign ? 1ULL << 17 : 0) | (std::uint64_t(op & 037) << 12)
-            | (wholeWord ? 1ULL << 11 : 0) | (address & 03777);
+    return (sign ? 1ULL << 17 : 0) | (std::uint64_t(op & 037) << 12) | (wholeWord ? 1ULL << 11 : 0)
+        | (address & 03777);
 }
 
 // A drum word from its two half-words.
@@ -70,7 +70,7 @@ inline std::unique_ptr<VORN::CPU> quietCpu(VORN::IPrintDevice *printer = nullptr
 // spuriously, so a held lock is only concluded after many failures.
 inline bool lockIsFree(std::mutex &mutex)
 {
-    std::atomic<bool> free{false};
+    std::atomic<bool> free { false };
     std::thread probe([&] {
         for (int attempt = 0; attempt < 1000 && !free; ++attempt) {
             if (mutex.try_lock()) {
@@ -100,11 +100,11 @@ public:
 
     void printWord(std::uint64_t word) override
     {
-        calls.push_back({false, 0, word, cpu ? lockIsFree(cpu->mutex) : true});
+        calls.push_back({ false, 0, word, cpu ? lockIsFree(cpu->mutex) : true });
     }
     void printCommand(std::uint16_t address, std::uint64_t command) override
     {
-        calls.push_back({true, address, command, cpu ? lockIsFree(cpu->mutex) : true});
+        calls.push_back({ true, address, command, cpu ? lockIsFree(cpu->mutex) : true });
     }
 };
 
@@ -112,7 +112,10 @@ public:
 class CoutCapture
 {
 public:
-    CoutCapture() : previous(std::cout.rdbuf(&buffer)) {}
+    CoutCapture()
+        : previous(std::cout.rdbuf(&buffer))
+    {
+    }
     ~CoutCapture() { std::cout.rdbuf(previous); }
     CoutCapture(const CoutCapture &) = delete;
     CoutCapture &operator=(const CoutCapture &) = delete;
@@ -150,11 +153,11 @@ inline QString octal(std::uint64_t value)
 } // namespace CoreTest
 
 // Failure messages show machine values in octal.
-#define CORE_COMPARE_OCT(actual, expected)                                                        \
-    do {                                                                                          \
-        const std::uint64_t a_ = (actual), e_ = (expected);                                       \
-        QVERIFY2(a_ == e_,                                                                        \
-                 qPrintable(QStringLiteral("%1: %2, expected %3")                                 \
-                                    .arg(QStringLiteral(#actual), CoreTest::octal(a_),            \
-                                         CoreTest::octal(e_))));                                  \
+#define CORE_COMPARE_OCT(actual, expected)                                                         \
+    do {                                                                                           \
+        const std::uint64_t a_ = (actual), e_ = (expected);                                        \
+        QVERIFY2(a_ == e_,                                                                         \
+            qPrintable(                                                                            \
+                QStringLiteral("%1: %2, expected %3")                                              \
+                    .arg(QStringLiteral(#actual), CoreTest::octal(a_), CoreTest::octal(e_))));     \
     } while (false)

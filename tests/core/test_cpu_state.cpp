@@ -42,12 +42,18 @@ private slots:
         const auto cpu = std::make_unique<VORN::CPU>(nullptr);
         using Op = VORN::CPU::Operation;
         const std::pair<unsigned, Op> handlers[] = {
-            {000, &VORN::CPU::opNop},          {001, &VORN::CPU::opAdd},
-            {002, &VORN::CPU::opLoad},         {003, &VORN::CPU::opSubtract},
-            {004, &VORN::CPU::opSubtractModuli}, {005, &VORN::CPU::opMultiplyAdd},
-            {006, &VORN::CPU::opMultiply},     {016, &VORN::CPU::opStore},
-            {017, &VORN::CPU::opTestZero},     {021, &VORN::CPU::opJumpIfOmega},
-            {022, &VORN::CPU::opJump},         {023, &VORN::CPU::opSkipIfSwitch},
+            { 000, &VORN::CPU::opNop },
+            { 001, &VORN::CPU::opAdd },
+            { 002, &VORN::CPU::opLoad },
+            { 003, &VORN::CPU::opSubtract },
+            { 004, &VORN::CPU::opSubtractModuli },
+            { 005, &VORN::CPU::opMultiplyAdd },
+            { 006, &VORN::CPU::opMultiply },
+            { 016, &VORN::CPU::opStore },
+            { 017, &VORN::CPU::opTestZero },
+            { 021, &VORN::CPU::opJumpIfOmega },
+            { 022, &VORN::CPU::opJump },
+            { 023, &VORN::CPU::opSkipIfSwitch },
         };
         int filled = 0;
         for (unsigned code = 0; code < 32; ++code) {
@@ -71,11 +77,10 @@ private slots:
             if (std::time(nullptr) != before)
                 continue; // the second changed under us; the seed is unknown
             std::srand(static_cast<unsigned>(before));
-            const unsigned long long draws[4] = {
+            const unsigned long long draws[4] = { static_cast<unsigned long long>(std::rand()),
                 static_cast<unsigned long long>(std::rand()),
                 static_cast<unsigned long long>(std::rand()),
-                static_cast<unsigned long long>(std::rand()),
-                static_cast<unsigned long long>(std::rand())};
+                static_cast<unsigned long long>(std::rand()) };
             CORE_COMPARE_OCT(cpu->adder.bits, draws[0]);
             CORE_COMPARE_OCT(cpu->arithmUnitRegister.bits & VORN::wordMask, draws[1]);
             CORE_COMPARE_OCT(cpu->programCounter, draws[2] & 03777);

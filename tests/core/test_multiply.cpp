@@ -1,9 +1,47 @@
 // The multiplication: products with their rounding, and the trace.
 #include "core_support.h"
 
-#include <regex>
-
 using namespace CoreTest;
+
+namespace {
+
+// True if `line` is `prefix` followed by binary groups of the given widths,
+// one space between groups.
+bool isTraceLine(
+    const std::string &line, const std::string &prefix, std::initializer_list<std::size_t> widths)
+{
+    if (line.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    std::size_t at = prefix.size();
+    bool first = true;
+    for (std::size_t width : widths) {
+        if (!first && (at >= line.size() || line[at++] != ' '))
+            return false;
+        first = false;
+        for (std::size_t i = 0; i < width; ++i, ++at)
+            if (at >= line.size() || (line[at] != '0' && line[at] != '1'))
+                return false;
+    }
+    return at == line.size();
+}
+
+bool isTraceLine(const std::string &line, std::size_t index)
+{
+    switch (index % 5) {
+    case 0:
+        return isTraceLine(line, "СМ ", { 18, 18 });
+    case 1:
+        return isTraceLine(line, "РГАУ ", { 18, 18 });
+    case 2:
+        return isTraceLine(line, "РГМ ", { 9 });
+    case 3:
+        return isTraceLine(line, "ДРГ ", { 6 });
+    default:
+        return isTraceLine(line, "ДСМ ", { 7 });
+    }
+}
+
+} // namespace
 
 class TestMultiply : public QObject
 {
@@ -19,44 +57,43 @@ private slots:
         QTest::addColumn<int>("extraAdder");
         const std::uint64_t nine = 9ULL << 31; // 0.75 x 0.75
 
-        QTest::newRow("0.5 x 0.5") << quint64(half) << quint64(half) << quint64(0)
-                                   << quint64(quarter) << 0;
+        QTest::newRow("0.5 x 0.5")
+            << quint64(half) << quint64(half) << quint64(0) << quint64(quarter) << 0;
         QTest::newRow("-0.5 x 0.5") << quint64(frac(true, half)) << quint64(half) << quint64(0)
                                     << quint64(form(true, quarter)) << 63;
-        QTest::newRow("0.75 x 0.75") << quint64(threeQuarters) << quint64(threeQuarters)
-                                     << quint64(0) << quint64(nine) << 0;
+        QTest::newRow("0.75 x 0.75")
+            << quint64(threeQuarters) << quint64(threeQuarters) << quint64(0) << quint64(nine) << 0;
         QTest::newRow("-0.75 x 0.75: one unit short")
-                << quint64(frac(true, threeQuarters)) << quint64(threeQuarters) << quint64(0)
-                << quint64(form(true, nine - 1)) << 62;
+            << quint64(frac(true, threeQuarters)) << quint64(threeQuarters) << quint64(0)
+            << quint64(form(true, nine - 1)) << 62;
         QTest::newRow("0.75 x -0.75: one unit short")
-                << quint64(threeQuarters) << quint64(frac(true, threeQuarters)) << quint64(0)
-                << quint64(form(true, nine - 1)) << 62;
-        QTest::newRow("-0.75 x -0.75") << quint64(frac(true, threeQuarters))
-                                       << quint64(frac(true, threeQuarters)) << quint64(0)
-                                       << quint64(nine) << 0;
-        QTest::newRow("largest x largest")
-                << quint64(maxMagnitude) << quint64(maxMagnitude) << quint64(0)
-                << quint64(maxMagnitude - 1) << 36;
-        QTest::newRow("unit x 0.5: half a unit rounds up") << quint64(1) << quint64(half)
-                                                          << quint64(0) << quint64(1) << 32;
+            << quint64(threeQuarters) << quint64(frac(true, threeQuarters)) << quint64(0)
+            << quint64(form(true, nine - 1)) << 62;
+        QTest::newRow("-0.75 x -0.75")
+            << quint64(frac(true, threeQuarters)) << quint64(frac(true, threeQuarters))
+            << quint64(0) << quint64(nine) << 0;
+        QTest::newRow("largest x largest") << quint64(maxMagnitude) << quint64(maxMagnitude)
+                                           << quint64(0) << quint64(maxMagnitude - 1) << 36;
+        QTest::newRow("unit x 0.5: half a unit rounds up")
+            << quint64(1) << quint64(half) << quint64(0) << quint64(1) << 32;
         QTest::newRow("-unit x 0.5") << quint64(frac(true, 1)) << quint64(half) << quint64(0)
                                      << quint64(form(true, 1)) << 31;
-        QTest::newRow("multiplier +0, adder +0") << quint64(frac(true, half)) << quint64(0)
-                                                 << quint64(0) << quint64(0) << 0;
-        QTest::newRow("multiplier -0, adder +0") << quint64(half) << quint64(frac(true, 0))
-                                                 << quint64(0) << quint64(0) << 0;
+        QTest::newRow("multiplier +0, adder +0")
+            << quint64(frac(true, half)) << quint64(0) << quint64(0) << quint64(0) << 0;
+        QTest::newRow("multiplier -0, adder +0")
+            << quint64(half) << quint64(frac(true, 0)) << quint64(0) << quint64(0) << 0;
         QTest::newRow("multiplier 0, adder -0.25: grows by one unit")
-                << quint64(half) << quint64(0) << quint64(form(true, quarter))
-                << quint64(form(true, quarter + 1)) << 0;
+            << quint64(half) << quint64(0) << quint64(form(true, quarter))
+            << quint64(form(true, quarter + 1)) << 0;
         // 0 x -3 units adds -0 twice and the carries from ДСМ reach -0: its
         // value bits wrap to 0 while the sign bits stay 11.
         QTest::newRow("carry into -0 wraps the value bits only")
-                << quint64(0) << quint64(frac(true, 3)) << quint64(0) << quint64(signBits) << 62;
-        QTest::newRow("added to 0.25") << quint64(half) << quint64(half) << quint64(quarter)
-                                       << quint64(half) << 0;
+            << quint64(0) << quint64(frac(true, 3)) << quint64(0) << quint64(signBits) << 62;
+        QTest::newRow("added to 0.25")
+            << quint64(half) << quint64(half) << quint64(quarter) << quint64(half) << 0;
         QTest::newRow("added into overflow: no rounding")
-                << quint64(threeQuarters) << quint64(threeQuarters) << quint64(threeQuarters)
-                << quint64(ModOnesComplement::lowSignBit | (nine + threeQuarters - (1ULL << 35))) << 0;
+            << quint64(threeQuarters) << quint64(threeQuarters) << quint64(threeQuarters)
+            << quint64(ModOnesComplement::lowSignBit | (nine + threeQuarters - (1ULL << 35))) << 0;
     }
     void products()
     {
@@ -85,14 +122,12 @@ private slots:
         QCOMPARE(int(lines.size()), 175);
 
         // Every block: five lines in order, binary groups at full width.
-        static const std::regex pattern[5] = {
-            std::regex("СМ [01]{18} [01]{18}"), std::regex("РГАУ [01]{18} [01]{18}"),
-            std::regex("РГМ [01]{9}"), std::regex("ДРГ [01]{6}"), std::regex("ДСМ [01]{7}")};
         for (std::size_t i = 0; i < lines.size(); ++i)
-            QVERIFY2(std::regex_match(lines[i], pattern[i % 5]), lines[i].c_str());
+            QVERIFY2(isTraceLine(lines[i], i), lines[i].c_str());
         // The first block: R and S cleared, A already carries the product's sign.
         const bool negative = ((multiplicand ^ multiplier) >> 35) & 1;
-        QCOMPARE(lines[1].substr(std::string("РГАУ ").size(), 1), std::string(negative ? "1" : "0"));
+        QCOMPARE(
+            lines[1].substr(std::string("РГАУ ").size(), 1), std::string(negative ? "1" : "0"));
         QCOMPARE(lines[3], std::string("ДРГ 000000"));
         QCOMPARE(lines[4], std::string("ДСМ 0000000"));
     }
@@ -133,8 +168,7 @@ private slots:
             "ДСМ 0111111",
         };
         for (std::size_t i = 0; i < lastBlock.size(); ++i)
-            QCOMPARE(QString::fromStdString(lines[170 + i]),
-                     QString::fromStdString(lastBlock[i]));
+            QCOMPARE(QString::fromStdString(lines[170 + i]), QString::fromStdString(lastBlock[i]));
     }
 
     // ДРГ catches the bits that leave the multiplicand, entering at its bit 5.

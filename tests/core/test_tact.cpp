@@ -5,7 +5,7 @@ using namespace CoreTest;
 
 namespace {
 
-constexpr std::uint64_t overflowPlus = ModOnesComplement::lowSignBit;  // 0.5 + 0.5
+constexpr std::uint64_t overflowPlus = ModOnesComplement::lowSignBit; // 0.5 + 0.5
 constexpr std::uint64_t overflowMinus = ModOnesComplement::highSignBit | 5;
 constexpr std::uint16_t stopEnable = 1 << 11;
 
@@ -106,17 +106,17 @@ private slots:
         QTest::addColumn<bool>("phi");
         QTest::addColumn<int>("pc");
         QTest::addColumn<bool>("stopped");
-        QTest::newRow("no overflow") << quint64(form(true, 3)) << false << false << false << 5
-                                     << false;
-        QTest::newRow("no overflow, stop on phi") << quint64(minusZero) << false << true << false
-                                                  << 5 << false;
+        QTest::newRow("no overflow")
+            << quint64(form(true, 3)) << false << false << false << 5 << false;
+        QTest::newRow("no overflow, stop on phi")
+            << quint64(minusZero) << false << true << false << 5 << false;
         QTest::newRow("skip") << quint64(overflowPlus) << false << false << true << 6 << false;
         QTest::newRow("skip, negative overflow")
-                << quint64(overflowMinus) << false << false << true << 6 << false;
+            << quint64(overflowMinus) << false << false << true << 6 << false;
         QTest::newRow("stop") << quint64(overflowPlus) << false << true << true << 5 << true;
         QTest::newRow("blocked") << quint64(overflowPlus) << true << false << true << 5 << false;
-        QTest::newRow("blocked beats stop") << quint64(overflowMinus) << true << true << true << 5
-                                            << false;
+        QTest::newRow("blocked beats stop")
+            << quint64(overflowMinus) << true << true << true << 5 << false;
     }
     void phiRules()
     {
@@ -152,7 +152,7 @@ private slots:
         cpu->drum[30].bits = half;
         put(*cpu, 1, cmd(001, 60, true)); // add 0.5: overflow
         put(*cpu, 2, cmd(003, 60, true)); // subtract 0.5: back to 0.5
-        put(*cpu, 3, cmd(022, 100));      // skipped
+        put(*cpu, 3, cmd(022, 100)); // skipped
         put(*cpu, 4, cmd(022, 200));
         cpu->adder.bits = half;
         cpu->commandRegister = cmd(000, 0);
@@ -264,10 +264,9 @@ private slots:
             flushes = capture.flushes();
         }
         QCOMPARE(flushes, 1);
-        QCOMPARE(QString::fromStdString(out),
-                 QStringLiteral("Неизвестная операция: %1\n").arg(op));
+        QCOMPARE(QString::fromStdString(out), QStringLiteral("Неизвестная операция: %1\n").arg(op));
         QCOMPARE(int(cpu->operationCode), int(op));
-        const bool overflow = ModOnesComplement{adder}.isOverflow();
+        const bool overflow = ModOnesComplement { adder }.isOverflow();
         QCOMPARE(int(cpu->programCounter), overflow ? 1 : 0); // 2047 + 1, then the φ skip
         QCOMPARE(int(cpu->status & 1), 1);
         QCOMPARE(bool(cpu->status & 2), overflow);
@@ -287,12 +286,11 @@ private slots:
         QTest::newRow("mode 1") << 1 << quint64(quarter) << 1 << quint64(0) << 9;
         QTest::newRow("mode 2") << 2 << quint64(form(true, quarter)) << 2
                                 << quint64(frac(true, quarter)) << 9;
-        QTest::newRow("mode 2, -0") << 2 << quint64(minusZero) << 2 << quint64(frac(true, 0))
-                                    << 9;
+        QTest::newRow("mode 2, -0") << 2 << quint64(minusZero) << 2 << quint64(frac(true, 0)) << 9;
         // The address printed is the counter after the skip.
         QTest::newRow("mode 1, skip") << 1 << quint64(overflowPlus) << 1 << quint64(0) << 10;
         QTest::newRow("mode 2, overflow: value bits with sign 0")
-                << 2 << quint64(overflowMinus) << 2 << quint64(5) << 10;
+            << 2 << quint64(overflowMinus) << 2 << quint64(5) << 10;
     }
     void printCalls()
     {
@@ -349,7 +347,7 @@ private slots:
         QTest::addColumn<quint64>("printed");
         QTest::newRow("+0.75") << quint64(threeQuarters) << quint64(threeQuarters);
         QTest::newRow("-0.25: sign and magnitude")
-                << quint64(form(true, quarter)) << quint64(frac(true, quarter));
+            << quint64(form(true, quarter)) << quint64(frac(true, quarter));
         QTest::newRow("-0") << quint64(minusZero) << quint64(frac(true, 0));
         QTest::newRow("overflow 01") << quint64(overflowPlus | 0777) << quint64(0777);
         QTest::newRow("overflow 10") << quint64(overflowMinus) << quint64(5);
@@ -388,9 +386,9 @@ private slots:
     {
         const auto cpu = quietCpu();
         const std::uint64_t unit = 1ULL << 18; // 1 as a half-word's lowest magnitude bit
-        cpu->drum[100].bits = 5 * unit;        // counter
-        cpu->drum[101].bits = 0;               // sum
-        cpu->drum[102].bits = unit;            // one
+        cpu->drum[100].bits = 5 * unit; // counter
+        cpu->drum[101].bits = 0; // sum
+        cpu->drum[102].bits = unit; // one
         const std::uint64_t program[] = {
             cmd(002, 202, true), // 0: adder := sum
             cmd(001, 200, true), // 1: adder += counter
@@ -399,9 +397,9 @@ private slots:
             cmd(003, 204, true), // 4: adder -= 1
             cmd(016, 200, true), // 5: counter := adder
             cmd(017, 200, true), // 6: ω := counter is 0
-            cmd(021, 9),         // 7: done
-            cmd(022, 0),         // 8: loop
-            cmd(000, 0),         // 9: stop here
+            cmd(021, 9), // 7: done
+            cmd(022, 0), // 8: loop
+            cmd(000, 0), // 9: stop here
         };
         for (unsigned a = 0; a < sizeof program / sizeof *program; ++a)
             put(*cpu, a, program[a]);
