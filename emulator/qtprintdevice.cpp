@@ -16,6 +16,20 @@ QChar digit(std::uint64_t value)
     return QChar(char('0' + value));
 }
 
+// QWaitCondition lets the mutex go and takes it back inside Qt, where
+// ThreadSanitizer, which sees QMutex only through its inline code, cannot
+// follow; tell it. Without the sanitizer these calls are empty.
+bool waitOn(QWaitCondition &condition, QMutex &mutex,
+            QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever))
+{
+    QtTsan::mutexPreUnlock(&mutex, 0u);
+    QtTsan::mutexPostUnlock(&mutex, 0u);
+    const bool woken = condition.wait(&mutex, deadline);
+    QtTsan::mutexPreLock(&mutex, 0u);
+    QtTsan::mutexPostLock(&mutex, 0u, 0);
+    return woken;
+}
+
 } // namespace
 
 QtPrintDevice::QtPrintDevice(QWidget *parent)
@@ -47,9 +61,13 @@ void QtPrintDevice::stopWorker()
         // The released callers still need the mutex on their way out; the
         // last one wakes bufferEmpty again.
         while (callers > 0)
-            bufferEmpty.wait(&mutex);
+            waitOn(bufferEmpty, mutex);
     }
     worker->wait();
+    // The worker's last step was letting the mutex go; taking it once more
+    // shows ThreadSanitizer what QThread::wait() already ensures, that the
+    // worker is done with this object.
+    QMutexLocker locker(&mutex);
 }
 
 void QtPrintDevice::setMode(bool octal)
@@ -97,7 +115,7 @@ QString QtPrintDevice::formatCommand(std::uint64_t command)
 bool QtPrintDevice::waitForFreeBuffer()
 {
     while (!stopping && !buffer.isEmpty())
-        bufferEmpty.wait(&mutex);
+        waitOn(bufferEmpty, mutex);
     return !stopping;
 }
 
@@ -158,7 +176,7 @@ void QtPrintDevice::Worker::run()
         QMutexLocker locker(&printer.mutex);
         qDebug() << "Wait" << printer.buffer;
         while (printer.buffer.isEmpty() && !printer.stopping)
-            printer.bufferFilled.wait(&printer.mutex);
+            waitOn(printer.bufferFilled, printer.mutex);
         if (printer.stopping)
             return;
         qDebug() << "Received" << printer.buffer;
@@ -169,7 +187,7 @@ void QtPrintDevice::Worker::run()
         // 640 ms. The mutex is free meanwhile; callers then wait on
         // bufferEmpty instead of on the mutex, which ends the same way.
         for (qint64 left; !printer.stopping && (left = lineHoldMs - printer.printTimer.elapsed()) > 0;)
-            printer.bufferFilled.wait(&printer.mutex, QDeadlineTimer(left, Qt::PreciseTimer));
+            waitOn(printer.bufferFilled, printer.mutex, QDeadlineTimer(left, Qt::PreciseTimer));
         if (printer.stopping)
             return;
         printer.buffer.clear();

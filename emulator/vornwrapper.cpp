@@ -24,16 +24,18 @@ VORNWrapper::~VORNWrapper()
 
 // Automatic connection: the timer lives on the GUI thread, the wrapper on the
 // run thread, so every tick arrives queued. Any old connection goes first, so
-// that start() during a run still gives one tact per tick.
+// that start() during a run still gives one tact per tick. By signature, not
+// by member pointer: the connection is then made and freed wholly inside Qt
+// (the run thread makes it, the GUI thread may free it), under Qt's own lock.
 void VORNWrapper::connectTick()
 {
     disconnectTick();
-    tick = connect(timer, &QTimer::timeout, this, &VORNWrapper::timerSignaled);
+    tick = connect(timer, SIGNAL(timeout()), this, SLOT(timerSignaled()));
 }
 
 void VORNWrapper::disconnectTick()
 {
-    disconnect(timer, &QTimer::timeout, this, &VORNWrapper::timerSignaled);
+    disconnect(timer, SIGNAL(timeout()), this, SLOT(timerSignaled()));
     tick = QMetaObject::Connection();
 }
 

@@ -172,9 +172,10 @@ void TestPrintPacing::destroyWhileACallerWaits()
         printer->startWorker();
     printer->printWord(0);
     std::atomic<bool> entered{false}, returned{false};
-    std::thread caller([&] {
+    QtPrintDevice *const shared = printer.get();
+    std::thread caller([&entered, &returned, shared] {
         entered = true;
-        printer->printWord(1);
+        shared->printWord(1);
         returned = true;
     });
     QTRY_VERIFY_WITH_TIMEOUT(entered, 5000);

@@ -3,7 +3,6 @@
 #include "runcontrol_support.h"
 #include "vornwrapper.h"
 
-#include <QSignalSpy>
 #include <QThread>
 
 #include <memory>
@@ -33,7 +32,8 @@ signals:
 };
 
 // What the run thread did, in order: T a tact (its print), F tactFinished(),
-// S stopped().
+// S stopped(). Recorded on the run thread under a std::mutex (a QSignalSpy
+// there would be filled without a lock the sanitizer can see).
 class EventLog
 {
 public:
@@ -41,6 +41,12 @@ public:
     {
         std::lock_guard<std::mutex> lock(mutex);
         text += event;
+        thread = QThread::currentThreadId();
+    }
+    Qt::HANDLE lastThread() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return thread;
     }
     QString events() const
     {
@@ -57,6 +63,7 @@ public:
 private:
     mutable std::mutex mutex;
     std::string text;
+    Qt::HANDLE thread = nullptr;
 };
 
 } // namespace
@@ -161,9 +168,8 @@ void TestRunControl::stopWhileIdleStillReports()
         VORN::CPUGuard guard(cpu.get());
         cpu->clearStop();
     }
-    QSignalSpy stopped(wrapper.get(), &VORNWrapper::stopped);
     emit console->stop();
-    QVERIFY(stopped.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(log.count('S'), 1, 5000);
     QVERIFY(isStopped());
     QTest::qWait(50);
     QCOMPARE(log.events(), QStringLiteral("S"));
@@ -226,19 +232,13 @@ void TestRunControl::singleStepWritesTwoDebugLines()
         VORN::CPUGuard guard(cpu.get());
         cpu->printMode = 0;
     }
-    Qt::HANDLE runThreadId = nullptr;
-    QMetaObject::invokeMethod(
-            wrapper.get(), [&] { runThreadId = QThread::currentThreadId(); },
-            Qt::BlockingQueuedConnection);
-    QString expectedFirst;
-    QDebug(&expectedFirst) << "Single step" << runThreadId;
-
     messages->clear();
-    QSignalSpy stopped(wrapper.get(), &VORNWrapper::stopped);
-    QSignalSpy finished(wrapper.get(), &VORNWrapper::tactFinished);
     emit console->singleStep();
-    QVERIFY(stopped.wait(5000));
-    QCOMPARE(finished.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(log.count('S'), 1, 5000);
+    QCOMPARE(log.events(), QStringLiteral("FS"));
+    QVERIFY(log.lastThread() != QThread::currentThreadId());
+    QString expectedFirst;
+    QDebug(&expectedFirst) << "Single step" << log.lastThread(); // the run thread's id
 
     QStringList debugLines;
     for (const MessageLog::Entry &entry : messages->entries())
