@@ -380,6 +380,51 @@ private slots:
         QCOMPARE(int(cpu->programCounter), 1);
     }
 
+    // The run thread tacts and prints while another thread works the machine
+    // under the guard, as the windows do; a thread sanitizer build checks
+    // that every access is serialised, any build that nothing deadlocks.
+    void concurrentAccess()
+    {
+        struct SlowPrinter : VORN::IPrintDevice
+        {
+            std::atomic<int> lines { 0 };
+            void printWord(std::uint64_t) override { pause(); }
+            void printCommand(std::uint16_t, std::uint64_t) override { pause(); }
+            void pause()
+            {
+                ++lines;
+                std::this_thread::yield();
+            }
+        } printer;
+        const auto cpu = quietCpu(&printer);
+        put(*cpu, 0, cmd(001, 20, true));
+        put(*cpu, 1, cmd(016, 22, true));
+        put(*cpu, 2, cmd(022, 0));
+        cpu->drum[10].bits = 1;
+        cpu->printMode = 2;
+        cpu->commandRegister = cmd(022, 0);
+
+        std::atomic<bool> done { false };
+        std::thread run([&] {
+            for (int i = 0; i < 3000; ++i) {
+                cpu->tact();
+                if (i % 100 == 0)
+                    cpu->printAdder();
+            }
+            done = true;
+        });
+        std::uint64_t seen = 0;
+        while (!done) {
+            VORN::CPUGuard guard(cpu.get());
+            seen ^= cpu->adder.bits ^ cpu->drum[11].bits ^ cpu->programCounter;
+            cpu->controlSwitches = static_cast<std::uint8_t>(seen);
+            cpu->drum[12].setHalf(1, seen);
+        }
+        run.join();
+        QCOMPARE(printer.lines.load(), 2 * 3000 + 30);
+        QCOMPARE(cpu->adder.bits, 1000ULL); // one add per three tacts
+    }
+
     // A small program run to its stop address: sum 1 + 2 + ... + 5 by a
     // count-down loop. Exercises fetch, jumps, ω and the drum together.
     void runsAProgram()
