@@ -20,7 +20,7 @@ QChar digit(std::uint64_t value)
 // ThreadSanitizer, which sees QMutex only through its inline code, cannot
 // follow; tell it. Without the sanitizer these calls are empty.
 bool waitOn(QWaitCondition &condition, QMutex &mutex,
-            QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever))
+    QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever))
 {
     QtTsan::mutexPreUnlock(&mutex, 0u);
     QtTsan::mutexPostUnlock(&mutex, 0u);
@@ -33,7 +33,10 @@ bool waitOn(QWaitCondition &condition, QMutex &mutex,
 } // namespace
 
 QtPrintDevice::QtPrintDevice(QWidget *parent)
-    : QWidget(parent), ui(new Ui_PrintDevice), radix(10), worker(new Worker(this))
+    : QWidget(parent)
+    , ui(new Ui_PrintDevice)
+    , radix(10)
+    , worker(new Worker(this))
 {
     ui->setupUi(this);
     connect(worker, &Worker::print, this, &QtPrintDevice::printBuffer, Qt::QueuedConnection);
@@ -154,7 +157,8 @@ void QtPrintDevice::printCommand(std::uint16_t address, std::uint64_t command)
 
 void QtPrintDevice::printBuffer(QString line)
 {
-    const QString paragraph = QStringLiteral("<p><strong>") + line + QStringLiteral("</strong></p>");
+    const QString paragraph
+        = QStringLiteral("<p><strong>") + line + QStringLiteral("</strong></p>");
     qDebug() << paragraph;
     ui->textArea->append(paragraph);
 }
@@ -164,10 +168,14 @@ void QtPrintDevice::printBuffer(QString line)
 void QtPrintDevice::on_addCommentButton_clicked()
 {
     ui->textArea->append(QStringLiteral("<p><em>") + ui->commentLine->text().toHtmlEscaped()
-                         + QStringLiteral("</em></p>"));
+        + QStringLiteral("</em></p>"));
 }
 
-QtPrintDevice::Worker::Worker(QtPrintDevice *owner) : QThread(nullptr), owner(owner) {}
+QtPrintDevice::Worker::Worker(QtPrintDevice *owner)
+    : QThread(nullptr)
+    , owner(owner)
+{
+}
 
 void QtPrintDevice::Worker::run()
 {
@@ -186,7 +194,8 @@ void QtPrintDevice::Worker::run()
         // stopWorker() can end it. elapsed() rounds down: 640 means at least
         // 640 ms. The mutex is free meanwhile; callers then wait on
         // bufferEmpty instead of on the mutex, which ends the same way.
-        for (qint64 left; !printer.stopping && (left = lineHoldMs - printer.printTimer.elapsed()) > 0;)
+        for (qint64 left;
+             !printer.stopping && (left = lineHoldMs - printer.printTimer.elapsed()) > 0;)
             waitOn(printer.bufferFilled, printer.mutex, QDeadlineTimer(left, Qt::PreciseTimer));
         if (printer.stopping)
             return;

@@ -8,7 +8,10 @@
 
 #include <exception>
 
-VORNWrapper::VORNWrapper(VORN::CPU *cpu) : QObject(nullptr), cpu(cpu), timer(new QTimer)
+VORNWrapper::VORNWrapper(VORN::CPU *cpu)
+    : QObject(nullptr)
+    , cpu(cpu)
+    , timer(new QTimer)
 {
     // A coarse timer may stretch a 10 ms period by up to 5 %; the machine's
     // pace is one tact per 10 ms.

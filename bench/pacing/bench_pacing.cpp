@@ -39,8 +39,8 @@ void loadLoop(VORN::CPU &cpu, int printMode)
     cpu.reset();
     cpu.stopAddress = 0;
     cpu.printMode = printMode;
-    cpu.drum[0].setHalf(1, 000u << 12);          // no operation
-    cpu.drum[0].setHalf(2, (022u << 12) | 0);    // jump to 0
+    cpu.drum[0].setHalf(1, 000u << 12); // no operation
+    cpu.drum[0].setHalf(2, (022u << 12) | 0); // jump to 0
 }
 
 struct Result
@@ -61,14 +61,14 @@ Result runPhase(QApplication &app, int printMode, int seconds)
     QElapsedTimer clock;
     std::vector<qint64> tactTimes; // run thread only until it has ended
     tactTimes.reserve(size_t(seconds) * 200);
-    std::atomic<bool> ending{false}; // the tact released at the end is no run tact
+    std::atomic<bool> ending { false }; // the tact released at the end is no run tact
     QObject::connect(
-            &wrapper, &VORNWrapper::tactFinished, &wrapper,
-            [&] {
-                if (!ending)
-                    tactTimes.push_back(clock.nsecsElapsed());
-            },
-            Qt::DirectConnection);
+        &wrapper, &VORNWrapper::tactFinished, &wrapper,
+        [&] {
+            if (!ending)
+                tactTimes.push_back(clock.nsecsElapsed());
+        },
+        Qt::DirectConnection);
     runThread.start(QThread::InheritPriority);
     shownLines.clear();
     clock.start();
@@ -91,8 +91,8 @@ Result runPhase(QApplication &app, int printMode, int seconds)
         for (size_t i = 1; i < tactTimes.size(); ++i)
             std::printf("%.2f\n", (tactTimes[i] - tactTimes[i - 1]) / 1e6);
     const double lineSpan = lines.size() > 1 ? (lines.back() - lines.front()) / 1e9 : 0;
-    return {(tactTimes.size() - 1) / span, gap / 1e6,
-            lineSpan > 0 ? (lines.size() - 1) / lineSpan : 0};
+    return { (tactTimes.size() - 1) / span, gap / 1e6,
+        lineSpan > 0 ? (lines.size() - 1) / lineSpan : 0 };
 }
 
 } // namespace
@@ -107,9 +107,9 @@ int main(int argc, char **argv)
 
     const Result plain = runPhase(app, 0, seconds);
     std::printf("print mode 0: %.2f tacts/s (target 100), largest gap %.2f ms\n",
-                plain.tactsPerSecond, plain.largestGapMs);
+        plain.tactsPerSecond, plain.largestGapMs);
     const Result printing = runPhase(app, 1, seconds * 2);
     std::printf("print mode 1: %.4f lines/s (target 1.5625), %.3f tacts/s, largest gap %.1f ms\n",
-                printing.linesPerSecond, printing.tactsPerSecond, printing.largestGapMs);
+        printing.linesPerSecond, printing.tactsPerSecond, printing.largestGapMs);
     return 0;
 }

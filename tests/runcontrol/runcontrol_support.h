@@ -12,8 +12,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -39,7 +39,11 @@ public:
         Clock::time_point time;
     };
 
-    MessageLog() { instance() = this; previous = qInstallMessageHandler(&MessageLog::handler); }
+    MessageLog()
+    {
+        instance() = this;
+        previous = qInstallMessageHandler(&MessageLog::handler);
+    }
     ~MessageLog()
     {
         qInstallMessageHandler(previous);
@@ -81,7 +85,7 @@ private:
         const auto now = Clock::now();
         if (MessageLog *log = instance()) {
             std::lock_guard<std::mutex> lock(log->mutex);
-            log->all.push_back({type, text, now});
+            log->all.push_back({ type, text, now });
         }
         if (type == QtFatalMsg) {
             std::fprintf(stderr, "%s\n", qPrintable(text));
@@ -107,10 +111,10 @@ public:
         Clock::time_point time;
     };
 
-    void printWord(std::uint64_t word) override { record({false, 0, word, Clock::now()}); }
+    void printWord(std::uint64_t word) override { record({ false, 0, word, Clock::now() }); }
     void printCommand(std::uint16_t address, std::uint64_t command) override
     {
-        record({true, address, command, Clock::now()});
+        record({ true, address, command, Clock::now() });
     }
 
     // Called on the printing thread with each call, before it may block.
@@ -184,8 +188,7 @@ inline void loadLoop(VORN::CPU &cpu)
 
 // Aborts the test with a message if `body` has not returned within the
 // time-out: a hang in a destructor cannot be caught by QTRY on the same thread.
-template <typename Body>
-void withinTimeout(int timeoutMs, const char *what, Body body)
+template <typename Body> void withinTimeout(int timeoutMs, const char *what, Body body)
 {
     std::mutex mutex;
     std::condition_variable done;

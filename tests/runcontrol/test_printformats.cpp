@@ -33,7 +33,7 @@ QString sentLine(const MessageLog &log, const char *prefix)
 constexpr std::uint64_t commandBits(bool sign, unsigned op, bool wholeWord, unsigned address)
 {
     return (sign ? 1ULL << 17 : 0) | (std::uint64_t(op) << 12) | (wholeWord ? 1ULL << 11 : 0)
-            | address;
+        | address;
 }
 
 } // namespace
@@ -60,16 +60,19 @@ void TestPrintFormats::commandLine_data()
     QTest::addColumn<int>("address");
     QTest::addColumn<quint64>("command");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plus, operation 02") << 15 << quint64(commandBits(false, 002, false, 0123))
-                                       << QStringLiteral("0017") + nbsp4 + QStringLiteral(" 02 0123");
+    QTest::newRow("plus, operation 02")
+        << 15 << quint64(commandBits(false, 002, false, 0123))
+        << QStringLiteral("0017") + nbsp4 + QStringLiteral(" 02 0123");
     QTest::newRow("minus, 016, whole word")
-            << 2047 << quint64(commandBits(true, 016, true, 01234))
-            << QStringLiteral("3777") + nbsp4 + QStringLiteral("-16 1234");
-    QTest::newRow("bit 11 not printed") << 2047 << quint64(commandBits(true, 016, false, 01234))
-                                        << QStringLiteral("3777") + nbsp4 + QStringLiteral("-16 1234");
+        << 2047 << quint64(commandBits(true, 016, true, 01234))
+        << QStringLiteral("3777") + nbsp4 + QStringLiteral("-16 1234");
+    QTest::newRow("bit 11 not printed")
+        << 2047 << quint64(commandBits(true, 016, false, 01234))
+        << QStringLiteral("3777") + nbsp4 + QStringLiteral("-16 1234");
     QTest::newRow("all ones, bits above 17 ignored")
-            << 03777 << quint64(~0ULL) << QStringLiteral("3777") + nbsp4 + QStringLiteral("-37 3777");
-    QTest::newRow("zero") << 0 << quint64(0) << QStringLiteral("0000") + nbsp4 + QStringLiteral(" 00 0000");
+        << 03777 << quint64(~0ULL) << QStringLiteral("3777") + nbsp4 + QStringLiteral("-37 3777");
+    QTest::newRow("zero") << 0 << quint64(0)
+                          << QStringLiteral("0000") + nbsp4 + QStringLiteral(" 00 0000");
 }
 
 void TestPrintFormats::commandLine()
@@ -77,7 +80,7 @@ void TestPrintFormats::commandLine()
     QFETCH(int, address);
     QFETCH(quint64, command);
     QFETCH(QString, expected);
-    for (bool octal : {false, true}) {
+    for (bool octal : { false, true }) {
         MessageLog log;
         QtPrintDevice printer;
         printer.setMode(octal);
@@ -98,15 +101,18 @@ void TestPrintFormats::wordLine_data()
     QTest::newRow("0, decimal") << quint64(0) << false << QStringLiteral(" 000000000");
     QTest::newRow("all set, octal") << all << true << QStringLiteral("777777 777777");
     QTest::newRow("all set, decimal") << all << false << QStringLiteral("-555555554");
-    QTest::newRow("022150531702, decimal") << quint64(022150531702) << false << QStringLiteral(" 123456784");
-    QTest::newRow("022150531702, octal") << quint64(022150531702) << true << QStringLiteral("022150 531702");
+    QTest::newRow("022150531702, decimal")
+        << quint64(022150531702) << false << QStringLiteral(" 123456784");
+    QTest::newRow("022150531702, octal")
+        << quint64(022150531702) << true << QStringLiteral("022150 531702");
     QTest::newRow("sign only, decimal") << minusZero << false << QStringLiteral("-000000000");
     QTest::newRow("sign only, octal") << minusZero << true << QStringLiteral("400000 000000");
     // Groups 1010 .. 1111 print 0 .. 5; bits 2-0 = 101 give 10 -> 0.
     QTest::newRow("groups above 9") << quint64(0b1010'1011'1100'1101'1110'1111'1010'1011'101ULL)
                                     << false << QStringLiteral(" 012345010");
     QTest::newRow("ninth digit even") << quint64(0b011) << false << QStringLiteral(" 000000006");
-    QTest::newRow("bits above 35 ignored") << (~0ULL << 36) << false << QStringLiteral(" 000000000");
+    QTest::newRow("bits above 35 ignored")
+        << (~0ULL << 36) << false << QStringLiteral(" 000000000");
 }
 
 void TestPrintFormats::wordLine()
@@ -144,8 +150,8 @@ void TestPrintFormats::pacedLineIsBoldParagraph()
     const QString line = nbsp4 + QStringLiteral("000000 000000");
     QMetaObject::invokeMethod(&printer, "printBuffer", Q_ARG(QString, line));
     QCOMPARE(log.count(QtDebugMsg, QStringLiteral("\"<p><strong>&nbsp;")), 1);
-    QCOMPARE(area->toPlainText().split(QLatin1Char('\n')).last(),
-             QStringLiteral("    000000 000000"));
+    QCOMPARE(
+        area->toPlainText().split(QLatin1Char('\n')).last(), QStringLiteral("    000000 000000"));
     QTextCursor cursor(area->document()->lastBlock());
     cursor.movePosition(QTextCursor::EndOfBlock);
     QVERIFY(cursor.charFormat().fontWeight() >= QFont::Bold);
@@ -176,7 +182,8 @@ void TestPrintFormats::comments()
     QTest::mouseClick(add, Qt::LeftButton);
     QCOMPARE(area->document()->blockCount(), blocksBefore + 2);
     const QStringList lines = area->toPlainText().split(QLatin1Char('\n'));
-    QCOMPARE(lines.mid(lines.size() - 3), (QStringList{QStringLiteral("0017"), comment, comment}));
+    QCOMPARE(
+        lines.mid(lines.size() - 3), (QStringList { QStringLiteral("0017"), comment, comment }));
     QTextCursor cursor(area->document()->lastBlock());
     if (!comment.isEmpty()) {
         cursor.movePosition(QTextCursor::EndOfBlock);
@@ -196,8 +203,8 @@ void TestPrintFormats::clearKeyEmptiesPrintoutOnly()
     auto *clear = printer.findChild<QPushButton *>(QStringLiteral("pushButton"));
     QMetaObject::invokeMethod(&printer, "printBuffer", Q_ARG(QString, QStringLiteral("0017")));
     line->setText(QStringLiteral("заметка"));
-    QTest::mouseClick(printer.findChild<QPushButton *>(QStringLiteral("addCommentButton")),
-                      Qt::LeftButton);
+    QTest::mouseClick(
+        printer.findChild<QPushButton *>(QStringLiteral("addCommentButton")), Qt::LeftButton);
     QVERIFY(!area->toPlainText().trimmed().isEmpty());
     QTest::mouseClick(clear, Qt::LeftButton);
     QVERIFY(area->toPlainText().isEmpty());
@@ -212,10 +219,11 @@ void TestPrintFormats::formLooksAsDrawn()
     QCOMPARE(printer.windowTitle(), QStringLiteral("Цифровое печатающее устройство"));
     QCOMPARE(printer.size(), QSize(305, 359));
     QVERIFY(!printer.parentWidget());
-    const QStringList names{QStringLiteral("verticalLayout"), QStringLiteral("horizontalLayout")};
+    const QStringList names { QStringLiteral("verticalLayout"),
+        QStringLiteral("horizontalLayout") };
     for (const QString &name : names)
         QVERIFY2(printer.findChild<QLayout *>(name), qPrintable(name));
-    for (const char *name : {"pushButton", "addCommentButton"}) {
+    for (const char *name : { "pushButton", "addCommentButton" }) {
         auto *button = printer.findChild<QPushButton *>(QLatin1String(name));
         QVERIFY2(button, name);
         QVERIFY(button->text().isEmpty());
@@ -228,7 +236,8 @@ void TestPrintFormats::formLooksAsDrawn()
     QCOMPARE(area->font().family(), QStringLiteral("Monospace"));
     QCOMPARE(area->font().pointSize(), 12);
     QCOMPARE(area->palette().color(QPalette::Active, QPalette::WindowText), QColor(51, 51, 51));
-    QCOMPARE(area->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(118, 118, 117));
+    QCOMPARE(
+        area->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(118, 118, 117));
     QVERIFY(area->toPlainText().isEmpty());
 }
 

@@ -90,7 +90,8 @@ void TestPrintPacing::eachLineReceivedAndShownOnceInOrder()
     QStringList quotedLines, paragraphs;
     for (const QString &line : expected) {
         quotedLines << quoted(line);
-        paragraphs << quoted(QStringLiteral("<p><strong>") + line + QStringLiteral("</strong></p>"));
+        paragraphs << quoted(
+            QStringLiteral("<p><strong>") + line + QStringLiteral("</strong></p>"));
     }
     QCOMPARE(sent, quotedLines);
     QCOMPARE(taken, quotedLines);
@@ -125,7 +126,7 @@ void TestPrintPacing::twoPrintingThreadsTakeTurns()
     auto line = [](int value) {
         return quoted(nbsp4 + QStringLiteral("000000 0000%1").arg(value, 2, 8, QLatin1Char('0')));
     };
-    for (int value : {010, 011, 020, 021})
+    for (int value : { 010, 011, 020, 021 })
         QCOMPARE(lines.count(line(value)), 1);
     QVERIFY(lines.indexOf(line(010)) < lines.indexOf(line(011)));
     QVERIFY(lines.indexOf(line(020)) < lines.indexOf(line(021)));
@@ -171,7 +172,7 @@ void TestPrintPacing::destroyWhileACallerWaits()
     if (workerRuns)
         printer->startWorker();
     printer->printWord(0);
-    std::atomic<bool> entered{false}, returned{false};
+    std::atomic<bool> entered { false }, returned { false };
     QtPrintDevice *const shared = printer.get();
     std::thread caller([&entered, &returned, shared] {
         entered = true;
@@ -233,8 +234,8 @@ void TestPrintPacing::exitWithRunThreadBlockedInPrint()
     // Without a worker the first line is never taken and the second tact
     // waits for good.
     const int handedOver = workerRuns ? 2 : 1;
-    QTRY_VERIFY_WITH_TIMEOUT(log.count(QtDebugMsg, QStringLiteral("printCommand Sent")) >= handedOver,
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        log.count(QtDebugMsg, QStringLiteral("printCommand Sent")) >= handedOver, 10000);
     QTest::qWait(50); // the next tact is waiting for the buffer now
 
     withinTimeout(5000, "CPU lock during a print", [&] {

@@ -117,12 +117,14 @@ void TestRunControl::init()
     runThread = std::make_unique<QThread>();
     wrapper->moveToThread(runThread.get());
     console = std::make_unique<Console>();
-    connect(wrapper.get(), &VORNWrapper::tactFinished, wrapper.get(), [this] { log.add('F'); },
-            Qt::DirectConnection);
-    connect(wrapper.get(), &VORNWrapper::stopped, wrapper.get(), [this] { log.add('S'); },
-            Qt::DirectConnection);
+    connect(
+        wrapper.get(), &VORNWrapper::tactFinished, wrapper.get(), [this] { log.add('F'); },
+        Qt::DirectConnection);
+    connect(
+        wrapper.get(), &VORNWrapper::stopped, wrapper.get(), [this] { log.add('S'); },
+        Qt::DirectConnection);
     connect(console.get(), &Console::singleStep, wrapper.get(), &VORNWrapper::singleStep,
-            Qt::QueuedConnection);
+        Qt::QueuedConnection);
     connect(console.get(), &Console::start, wrapper.get(), &VORNWrapper::start);
     connect(console.get(), &Console::stop, wrapper.get(), &VORNWrapper::stop);
     runThread->start(QThread::InheritPriority);
@@ -200,7 +202,8 @@ void TestRunControl::singleStepWhileRunningEndsTheRun()
     // The step (T F S), then the next tick's tact, which finds the stop flag
     // set and ends the run (T F S); nothing after.
     QVERIFY2(events.endsWith(QLatin1String("TFSTFS")), qPrintable(events));
-    QCOMPARE(events.left(events.size() - 6), QString(QLatin1String("TF")).repeated((events.size() - 6) / 2));
+    QCOMPARE(events.left(events.size() - 6),
+        QString(QLatin1String("TF")).repeated((events.size() - 6) / 2));
     QVERIFY(isStopped());
 }
 
@@ -244,7 +247,7 @@ void TestRunControl::singleStepWritesTwoDebugLines()
     for (const MessageLog::Entry &entry : messages->entries())
         if (entry.type == QtDebugMsg)
             debugLines << entry.text;
-    QCOMPARE(debugLines, (QStringList{expectedFirst.trimmed(), QStringLiteral("end")}));
+    QCOMPARE(debugLines, (QStringList { expectedFirst.trimmed(), QStringLiteral("end") }));
     QVERIFY(isStopped());
 }
 
@@ -274,7 +277,7 @@ void TestRunControl::throwingTactStopsTheRun()
     const auto warnings = messages->matching(QtWarningMsg, QString());
     QCOMPARE(int(warnings.size()), 1);
     QVERIFY2(warnings.front().text.contains(QStringLiteral("Недопустимый знак")),
-             qPrintable(warnings.front().text));
+        qPrintable(warnings.front().text));
 
     // The machine is still usable: a harmless command runs again.
     {

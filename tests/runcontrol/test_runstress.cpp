@@ -19,7 +19,7 @@ class CountingPrinter : public VORN::IPrintDevice
 public:
     void printWord(std::uint64_t) override { ++words; }
     void printCommand(std::uint16_t, std::uint64_t) override { ++commands; }
-    std::atomic<long> words{0}, commands{0};
+    std::atomic<long> words { 0 }, commands { 0 };
 };
 
 // One round of what the console, the right-hand panel, the lamp window and
@@ -43,9 +43,8 @@ unsigned long long guiRound(VORN::CPU &cpu, unsigned round)
     }
     {
         VORN::CPUGuard guard(&cpu); // lamp window: copy out, then draw
-        seen ^= cpu.adder.bits ^ cpu.commandRegister ^ cpu.programCounter ^ cpu.status
-                ^ cpu.modes ^ cpu.arithmUnitRegister.bits ^ cpu.operationCode
-                ^ cpu.controlWord()->bits;
+        seen ^= cpu.adder.bits ^ cpu.commandRegister ^ cpu.programCounter ^ cpu.status ^ cpu.modes
+            ^ cpu.arithmUnitRegister.bits ^ cpu.operationCode ^ cpu.controlWord()->bits;
     }
     {
         VORN::CPUGuard guard(&cpu); // drum window: edit a cell, read a row
@@ -82,9 +81,11 @@ void TestRunStress::runThreadUnderTimer()
     VORNWrapper wrapper(&cpu);
     QThread runThread;
     wrapper.moveToThread(&runThread);
-    std::atomic<int> tacts{0}, stops{0};
-    connect(&wrapper, &VORNWrapper::tactFinished, &wrapper, [&] { ++tacts; }, Qt::DirectConnection);
-    connect(&wrapper, &VORNWrapper::stopped, &wrapper, [&] { ++stops; }, Qt::DirectConnection);
+    std::atomic<int> tacts { 0 }, stops { 0 };
+    connect(
+        &wrapper, &VORNWrapper::tactFinished, &wrapper, [&] { ++tacts; }, Qt::DirectConnection);
+    connect(
+        &wrapper, &VORNWrapper::stopped, &wrapper, [&] { ++stops; }, Qt::DirectConnection);
     runThread.start(QThread::InheritPriority);
 
     QElapsedTimer elapsed;
@@ -117,7 +118,7 @@ void TestRunStress::tightTactLoop()
     CountingPrinter printer;
     VORN::CPU cpu(&printer);
     loadLoop(cpu);
-    std::atomic<bool> done{false};
+    std::atomic<bool> done { false };
     long tacts = 0;
     std::thread runThread([&] {
         while (!done) {
