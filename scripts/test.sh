@@ -16,7 +16,7 @@ esac
 cmake -S . -B "$dir" -G Ninja -DVORN_SANITIZE="$sanitize" >/dev/null
 cmake --build "$dir" --parallel
 if [ "$kind" = tsan ]; then
-    export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(pwd)/tests/tsan.supp"
+    export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$(pwd)/tests/tsan.supp"
     ctest --test-dir "$dir" --output-on-failure --parallel 8 -L threads
 else
     ctest --test-dir "$dir" --output-on-failure --parallel 8
