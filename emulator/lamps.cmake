@@ -12,7 +12,3 @@ vorn_emulator_area(lamps SOURCES
     stopreasonspanel.cpp stopreasonspanel.h stopreasonspanel.ui
     debugpanel.cpp debugpanel.h debugpanel.ui
     panelwidget.cpp panelwidget.h panelwidget.ui)
-# Eight panels hold their form by value, so their headers include the
-# generated form headers; users of the panels need to find them too.
-target_include_directories(emulator_lamps PUBLIC
-    ${CMAKE_CURRENT_BINARY_DIR}/emulator_lamps_autogen/include)
