@@ -23,7 +23,7 @@ namespace {
 
 double cpuSeconds()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
@@ -85,9 +85,8 @@ int main(int argc, char *argv[])
     qint64 largestGap = 0;
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        largestGap = qMax(largestGap, sinceProbe.restart());
-    });
+    QObject::connect(
+        &probe, &QTimer::timeout, [&] { largestGap = qMax(largestGap, sinceProbe.restart()); });
 
     const Phase phases[] = { { "print mode 0", 0 }, { "print mode I", 1 } };
     const int phaseMs = int(seconds * 500);

@@ -73,7 +73,10 @@ public:
 class Operator
 {
 public:
-    explicit Operator(EmulatorMachine &machine) : machine(machine) {}
+    explicit Operator(EmulatorMachine &machine)
+        : machine(machine)
+    {
+    }
 
     QTableWidget *drumTable() const
     {

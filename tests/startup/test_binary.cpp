@@ -16,8 +16,8 @@
 
 namespace {
 
-const char *const titles[] = { "Магнитный барабан (ОЗУ)", "Пульт", "PanelWidget",
-    "Правая панель", "Цифровое печатающее устройство" };
+const char *const titles[] = { "Магнитный барабан (ОЗУ)", "Пульт", "PanelWidget", "Правая панель",
+    "Цифровое печатающее устройство" };
 
 // A client of the virtual screen that finds the emulator's windows by title
 // and asks them to close.
@@ -45,14 +45,14 @@ public:
     std::map<QString, xcb_window_t> windows()
     {
         std::map<QString, xcb_window_t> found;
-        auto *tree = xcb_query_tree_reply(connection,
-            xcb_query_tree(connection, screen->root), nullptr);
+        auto *tree
+            = xcb_query_tree_reply(connection, xcb_query_tree(connection, screen->root), nullptr);
         if (!tree)
             return found;
         const xcb_window_t *children = xcb_query_tree_children(tree);
         for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
-            auto *attributes = xcb_get_window_attributes_reply(connection,
-                xcb_get_window_attributes(connection, children[i]), nullptr);
+            auto *attributes = xcb_get_window_attributes_reply(
+                connection, xcb_get_window_attributes(connection, children[i]), nullptr);
             const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
             std::free(attributes);
             if (!viewable)
@@ -62,7 +62,8 @@ public:
                 nullptr);
             if (name) {
                 found[QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(name)),
-                    xcb_get_property_value_length(name))] = children[i];
+                    xcb_get_property_value_length(name))]
+                    = children[i];
                 std::free(name);
             }
         }
@@ -81,16 +82,16 @@ public:
         event.type = wmProtocols;
         event.data.data32[0] = wmDeleteWindow;
         event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
-            reinterpret_cast<const char *>(&event));
+        xcb_send_event(
+            connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
         xcb_flush(connection);
     }
 
 private:
     xcb_atom_t atom(const char *name)
     {
-        auto *reply = xcb_intern_atom_reply(connection,
-            xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        auto *reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
         const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(reply);
         return result;
@@ -120,8 +121,8 @@ private slots:
         if (server.isEmpty())
             QSKIP("Xvfb is not installed");
         xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        xvfb.start(server, { "-displayfd", "1", "-screen", "0", "1280x1024x24", "-noreset", "-nolisten",
-                               "tcp" });
+        xvfb.start(server,
+            { "-displayfd", "1", "-screen", "0", "1280x1024x24", "-noreset", "-nolisten", "tcp" });
         QVERIFY(xvfb.waitForStarted(5000));
         QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 10000);
         display = ':' + xvfb.readLine().trimmed();

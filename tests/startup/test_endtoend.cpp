@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(lamps("programCounterPanel"), quint64(014));
         QCOMPARE(lamps("commandRegisterPanel"), quint64(0220014));
         QCOMPARE(lamps("commandDecoderPanel"), quint64(016)); // the store ran last
-        QCOMPARE(lamps("modesPanel") & 1, quint64(1));        // stopped
+        QCOMPARE(lamps("modesPanel") & 1, quint64(1)); // stopped
         QVERIFY(op->printedLines().isEmpty());
     }
 
@@ -140,16 +140,16 @@ private slots:
         QTest::newRow("I") << "printMode1" << false
                            << QStringList({ "0001     02 0020", "0002     03 0022",
                                   "0003     16 0020", "0004     21 0011" });
-        QTest::newRow("II, octal") << "printMode2" << true
-                                   << QStringList({ "    000000 000000", "0001     02 0020",
-                                          "    140000 000000", "0002     03 0022",
-                                          "    100000 000000", "0003     16 0020",
-                                          "    100000 000000", "0004     21 0011" });
-        QTest::newRow("II, decimal") << "printMode2" << false
-                                     << QStringList({ "     000000000", "0001     02 0020",
-                                            "     600000000", "0002     03 0022",
-                                            "     400000000", "0003     16 0020",
-                                            "     400000000", "0004     21 0011" });
+        QTest::newRow("II, octal")
+            << "printMode2" << true
+            << QStringList({ "    000000 000000", "0001     02 0020", "    140000 000000",
+                   "0002     03 0022", "    100000 000000", "0003     16 0020", "    100000 000000",
+                   "0004     21 0011" });
+        QTest::newRow("II, decimal")
+            << "printMode2" << false
+            << QStringList({ "     000000000", "0001     02 0020", "     600000000",
+                   "0002     03 0022", "     400000000", "0003     16 0020", "     400000000",
+                   "0004     21 0011" });
     }
 
     // Printing paces the run at a line per 640 ms; the run is kept to four
@@ -182,18 +182,18 @@ private slots:
         QTest::addColumn<QString>("z");
         QTest::addColumn<int>("tacts");
         // Stop on φ: at the fetch of 03, before load Y runs; φ still lit.
-        QTest::newRow("stop on φ") << true << false << 003u << quint64(0020031) << true
-                                   << "123456" << 3;
+        QTest::newRow("stop on φ")
+            << true << false << 003u << quint64(0020031) << true << "123456" << 3;
         // Skip on φ: load Y runs from 03 with the counter already at 04, so
         // the store at 04 is passed over and the run ends at 05.
-        QTest::newRow("skip on φ") << false << false << 005u << quint64(0220005) << false
-                                   << "123456" << 4;
+        QTest::newRow("skip on φ")
+            << false << false << 005u << quint64(0220005) << false << "123456" << 4;
         // φ blocked: the store runs.
-        QTest::newRow("φ blocked") << false << true << 005u << quint64(0220005) << false
-                                   << "100000" << 5;
+        QTest::newRow("φ blocked")
+            << false << true << 005u << quint64(0220005) << false << "100000" << 5;
         // φ blocked wins over stop on φ.
-        QTest::newRow("blocked, stop on φ set") << true << true << 005u << quint64(0220005)
-                                                << false << "100000" << 5;
+        QTest::newRow("blocked, stop on φ set")
+            << true << true << 005u << quint64(0220005) << false << "100000" << 5;
     }
 
     void overflow()

@@ -45,7 +45,8 @@ ObservingApplication *observingApp()
 class ShowRecorder : public QObject
 {
 public:
-    explicit ShowRecorder(std::vector<QWidget *> windows) : windows(std::move(windows))
+    explicit ShowRecorder(std::vector<QWidget *> windows)
+        : windows(std::move(windows))
     {
         qApp->installEventFilter(this);
     }
@@ -106,8 +107,8 @@ private slots:
         QCOMPARE(recorder.shown.size(), windows.size());
         for (std::size_t i = 0; i < windows.size(); ++i)
             QVERIFY2(recorder.shown[i] == windows[i],
-                qPrintable(QString("window %1 shown as %2").arg(i).arg(
-                    recorder.shown[i]->windowTitle())));
+                qPrintable(
+                    QString("window %1 shown as %2").arg(i).arg(recorder.shown[i]->windowTitle())));
 
         const QStringList titles = { "Магнитный барабан (ОЗУ)", "Пульт", "PanelWidget",
             "Правая панель", "Цифровое печатающее устройство" };
@@ -230,8 +231,8 @@ private slots:
                 call.didItsWork = litLamps(&machine.panel, "adderRegisterPanel") == adderMark;
             } else {
                 call.what = "drum";
-                call.didItsWork = op.shown(7)
-                    == QString("%1").arg(drumMarks[drumMarkIndex], 6, 8, QChar('0'));
+                call.didItsWork
+                    = op.shown(7) == QString("%1").arg(drumMarks[drumMarkIndex], 6, 8, QChar('0'));
                 ++drumMarkIndex;
             }
             calls.push_back(call);

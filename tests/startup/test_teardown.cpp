@@ -30,7 +30,7 @@ private slots:
             Operator op(*machine);
             StopCounter counter(*machine);
             machine->show();
-            for (QWidget *window : std::initializer_list<QWidget *>{ &machine->drumWidget,
+            for (QWidget *window : std::initializer_list<QWidget *> { &machine->drumWidget,
                      &machine->pult, &machine->panel, &machine->auxControls, &machine->printer })
                 QVERIFY(QTest::qWaitForWindowExposed(window));
 
