@@ -1,13 +1,13 @@
 #include "emulatormachine.h"
 
 EmulatorMachine::EmulatorMachine()
-    : printer(nullptr),
-      cpu(&printer),
-      drumWidget(cpu.drum),
-      pult(&cpu),
-      panel(&cpu),
-      auxControls(&cpu),
-      wrapper(&cpu)
+    : printer(nullptr)
+    , cpu(&printer)
+    , drumWidget(cpu.drum)
+    , pult(&cpu)
+    , panel(&cpu)
+    , auxControls(&cpu)
+    , wrapper(&cpu)
 {
     drumWidget.setLock(&cpu.mutex);
 
@@ -15,21 +15,21 @@ EmulatorMachine::EmulatorMachine()
     wrapper.moveToThread(&runThread);
 
     QObject::connect(&auxControls, &AuxControlsWidget::controlRegisterAddressChanged, &panel,
-            &PanelWidget::controlRegisterUpdated, Qt::AutoConnection);
-    QObject::connect(&pult, &PultWIdget::regsUpdated, &panel, &PanelWidget::updateRegisters,
-            Qt::AutoConnection);
-    QObject::connect(&wrapper, &VORNWrapper::stopped, &drumWidget, &DrumWidget::updateView,
-            Qt::AutoConnection);
-    QObject::connect(&pult, &PultWIdget::singleStep, &wrapper, &VORNWrapper::singleStep,
-            Qt::QueuedConnection);
+        &PanelWidget::controlRegisterUpdated, Qt::AutoConnection);
+    QObject::connect(
+        &pult, &PultWIdget::regsUpdated, &panel, &PanelWidget::updateRegisters, Qt::AutoConnection);
+    QObject::connect(
+        &wrapper, &VORNWrapper::stopped, &drumWidget, &DrumWidget::updateView, Qt::AutoConnection);
+    QObject::connect(
+        &pult, &PultWIdget::singleStep, &wrapper, &VORNWrapper::singleStep, Qt::QueuedConnection);
     QObject::connect(&pult, &PultWIdget::start, &wrapper, &VORNWrapper::start, Qt::AutoConnection);
     QObject::connect(&pult, &PultWIdget::stop, &wrapper, &VORNWrapper::stop, Qt::AutoConnection);
     QObject::connect(&wrapper, &VORNWrapper::tactFinished, &panel, &PanelWidget::updateRegisters,
-            Qt::QueuedConnection);
+        Qt::QueuedConnection);
     QObject::connect(&wrapper, &VORNWrapper::stopped, &panel, &PanelWidget::updateRegisters,
-            Qt::QueuedConnection);
+        Qt::QueuedConnection);
     QObject::connect(&auxControls, &AuxControlsWidget::printMode, &printer, &QtPrintDevice::setMode,
-            Qt::AutoConnection);
+        Qt::AutoConnection);
 
     printer.startWorker();
     runThread.start(QThread::InheritPriority);
