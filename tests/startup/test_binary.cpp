@@ -153,13 +153,26 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", QString::fromLatin1(display));
         environment.insert("QT_QPA_PLATFORM", "xcb");
+        // Under the leak checker: what the system's bus library keeps is not ours.
+        QString leakOptions = environment.value("LSAN_OPTIONS");
+        if (!leakOptions.isEmpty())
+            leakOptions += ':';
+        environment.insert("LSAN_OPTIONS", leakOptions + "suppressions=" LSAN_SUPPRESSIONS);
+        // Under the race checker: as in the tests, accesses made inside the
+        // uninstrumented Qt are not checked (the program itself sets no default).
+        environment.insert("TSAN_OPTIONS",
+            environment.value("TSAN_OPTIONS") + " ignore_noninstrumented_modules=1");
         emulator.setProcessEnvironment(environment);
         emulator.setProcessChannelMode(QProcess::SeparateChannels);
         emulator.start(EMULATOR_PATH, QStringList());
         QVERIFY(emulator.waitForStarted(5000));
 
         std::map<QString, xcb_window_t> windows;
-        QTRY_VERIFY_WITH_TIMEOUT((windows = x.windows()).size() >= 5, 10000);
+        const bool appeared
+            = QTest::qWaitFor([&] { return (windows = x.windows()).size() >= 5; }, 10000);
+        QVERIFY2(appeared,
+            qPrintable("the five windows did not appear: "
+                + QString::fromLocal8Bit(emulator.readAllStandardError().right(2000))));
         for (const char *title : titles)
             QVERIFY2(windows.count(QString::fromUtf8(title)), title);
 
@@ -179,7 +192,11 @@ private slots:
         }
         QVERIFY2(finished, "the emulator did not end within 5 s");
         QCOMPARE(emulator.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(emulator.exitCode(), 0);
+        const QByteArray errors = emulator.readAllStandardError();
+        QVERIFY2(emulator.exitCode() == 0,
+            qPrintable(QString("exit code %1; its last words: %2")
+                           .arg(emulator.exitCode())
+                           .arg(QString::fromLocal8Bit(errors.right(2000)))));
     }
 };
 
