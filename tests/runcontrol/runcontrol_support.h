@@ -4,6 +4,7 @@
 #pragma once
 
 #include "vorn_cpu.h"
+#include "watchdog.h"
 
 #include <QString>
 #include <QStringList>
@@ -186,27 +187,6 @@ inline void loadLoop(VORN::CPU &cpu)
     cpu.drum[0].setHalf(2, command(022, 0));
 }
 
-// Aborts the test with a message if `body` has not returned within the
-// time-out: a hang in a destructor cannot be caught by QTRY on the same thread.
-template <typename Body> void withinTimeout(int timeoutMs, const char *what, Body body)
-{
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    std::thread watchdog([&] {
-        std::unique_lock<std::mutex> lock(mutex);
-        if (!done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return finished; })) {
-            std::fprintf(stderr, "hang: %s did not finish within %d ms\n", what, timeoutMs);
-            std::abort();
-        }
-    });
-    body();
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        finished = true;
-    }
-    done.notify_all();
-    watchdog.join();
-}
+using ::withinTimeout;
 
 } // namespace RunTest

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "emulatormachine.h"
+#include "lampreading.h"
+#include "watchdog.h"
 #include "lamppanel.h"
 #include "replacelineedit.h"
 
@@ -41,12 +43,7 @@ inline quint64 litLamps(const QWidget *lampWindow, const char *panelName)
     const auto *panel = lampWindow->findChild<const LampPanel *>(panelName);
     if (!panel)
         qFatal("no lamp panel %s", panelName);
-    quint64 lit = 0;
-    const qint64 on = LampPanel::onPicture()->cacheKey();
-    for (int i = 0; i < panel->lampList().size(); ++i)
-        if (panel->lampList()[i]->pixmap().cacheKey() == on)
-            lit |= quint64(1) << i;
-    return lit;
+    return litLamps(panel);
 }
 
 inline int lampCount(const QWidget *lampWindow, const char *panelName)
@@ -171,28 +168,5 @@ public:
 
     EmulatorMachine &machine;
 };
-
-// Runs `body`; aborts the process with a message when it has not returned
-// within `timeoutMs`, so that a hung teardown fails instead of blocking.
-inline void withinOrAbort(int timeoutMs, const char *what, const std::function<void()> &body)
-{
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    std::thread watchdog([&] {
-        std::unique_lock<std::mutex> lock(mutex);
-        if (!done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return finished; })) {
-            std::fprintf(stderr, "hang: %s did not finish within %d ms\n", what, timeoutMs);
-            std::abort();
-        }
-    });
-    body();
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        finished = true;
-    }
-    done.notify_one();
-    watchdog.join();
-}
 
 } // namespace MachineTest

@@ -89,7 +89,7 @@ private slots:
     {
         counter.reset();
         op.reset();
-        withinOrAbort(10000, "machine teardown", [this] { machine.reset(); });
+        withinTimeout(10000, "machine teardown", [this] { machine.reset(); });
     }
 
     void countingLoopStopsAtTheStopAddress()

@@ -66,7 +66,7 @@ private slots:
             QCOMPARE(qApp->exec(), 0);
             QVERIFY(machine->runThread.isRunning());
         }
-        withinOrAbort(5000, "machine teardown", [machine] { delete machine; });
+        withinTimeout(5000, "machine teardown", [machine] { delete machine; });
     }
 };
 

@@ -1,4 +1,4 @@
-// Default ThreadSanitizer options of the threaded tests (TSAN_OPTIONS adds to
+// Default ThreadSanitizer options of every test in a thread-sanitized build (TSAN_OPTIONS adds to
 // them). Debian's Qt and GLib are built without the sanitizer: it cannot see
 // their internal locks, so it would take their own objects, handed between
 // threads under those locks (posted events, connections, event-loop wake-up
