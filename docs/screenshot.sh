@@ -4,6 +4,9 @@
 # here, each beside or below the one before).
 #
 #     docs/screenshot.sh [path/to/emulator] [output.png]
+#     docs/screenshot.sh build/keypunch/keypunch keypunch.png keypunch
+#
+# The third argument "keypunch" waits for the keypunch's two windows instead.
 #
 # Needs xvfb-run, xdotool and ImageMagick's import.
 set -eu
@@ -12,7 +15,7 @@ emulator=${1:-$here/../build/emulator/emulator}
 output=${2:-$here/emulator.png}
 
 if [ -z "${SCREENSHOT_INSIDE_XVFB:-}" ]; then
-    SCREENSHOT_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1920x1200x24" "$0" "$emulator" "$output"
+    SCREENSHOT_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1920x1200x24" "$0" "$emulator" "$output" "${3:-}"
 fi
 
 QT_QPA_PLATFORM=xcb "$emulator" >/dev/null 2>&1 &
@@ -21,6 +24,10 @@ trap 'kill $pid 2>/dev/null || true' EXIT
 
 # Patterns of the titles, in the order in which the program shows the windows.
 titles="^Магнитный барабан|^Пульт$|^PanelWidget$|^Правая панель$|^Цифровое печатающее"
+if [ "${3:-}" = keypunch ]; then
+    titles="^Клавишное устройство|^Контрольно-считывающее устройство"
+fi
+count=$(echo "$titles" | tr '|' '\n' | wc -l)
 
 ids=""
 tries=0
@@ -32,10 +39,10 @@ while :; do
         [ -n "$id" ] && ids="$ids $id"
     done
     unset IFS
-    [ "$(echo $ids | wc -w)" -eq 5 ] && break
+    [ "$(echo $ids | wc -w)" -eq "$count" ] && break
     tries=$((tries + 1))
     if [ $tries -gt 100 ]; then
-        echo "the five windows did not appear" >&2
+        echo "the windows did not appear" >&2
         exit 1
     fi
     sleep 0.1
