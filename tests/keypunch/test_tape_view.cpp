@@ -29,15 +29,17 @@ QImage render(PunchTapeViewWidget &view)
     return image;
 }
 
-// The tape view draws one debug line per frame; count them for one render.
-int framesDrawn(PunchTapeViewWidget &view)
+// The debug lines of one render: the tape view writes one per frame drawn.
+QStringList debugLines(PunchTapeViewWidget &view)
 {
     MessageLog log(QtDebugMsg);
     render(view);
-    for (const QString &line : log.lines)
-        if (line != QLatin1String("void PunchTapeViewWidget::drawFrame(int)"))
-            qWarning("unexpected debug line: %s", qPrintable(line));
-    return log.lines.size();
+    return log.lines;
+}
+
+QStringList frameLines(int frames)
+{
+    return QStringList(frames, QStringLiteral("void PunchTapeViewWidget::drawFrame(int)"));
 }
 
 PunchTape tapeOf(int frames)
@@ -59,6 +61,8 @@ private slots:
     void blankFrameShowsStripBandAndMarks();
     void framesThatFit_data();
     void framesThatFit();
+    void labelsCountFromThePosition_data();
+    void labelsCountFromThePosition();
     void nothingWithoutTape();
 };
 
@@ -167,14 +171,41 @@ void TestTapeView::framesThatFit()
     view.resize(size);
     view.setTape(&tape);
     view.setPosition(position);
-    QCOMPARE(framesDrawn(view), drawn);
+    QCOMPARE(debugLines(view), frameLines(drawn));
+}
+
+void TestTapeView::labelsCountFromThePosition_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::newRow("from 3") << 3;
+    QTest::newRow("from 9, into two digits") << 9;
+}
+
+// The label strip of the frame shown n-th from position p looks exactly like
+// that of the frame shown first from p + n, and unlike that of p + n + 1.
+void TestTapeView::labelsCountFromThePosition()
+{
+    QFETCH(int, position);
+    const PunchTape tape = tapeOf(20);
+    const auto strip = [&](int from, int n) {
+        PunchTapeViewWidget view;
+        view.resize(400, 600); // one pixel per unit, three whole frames
+        view.setTape(&tape);
+        view.setPosition(from);
+        return render(view).copy(0, 190 * n, 50, 190);
+    };
+    for (int n = 0; n < 3; ++n) {
+        const QImage shown = strip(position, n);
+        QVERIFY2(shown == strip(position + n, 0), qPrintable(QString::number(n)));
+        QVERIFY2(shown != strip(position + n + 1, 0), qPrintable(QString::number(n)));
+    }
 }
 
 void TestTapeView::nothingWithoutTape()
 {
     PunchTapeViewWidget view;
     view.resize(160, 400);
-    QCOMPARE(framesDrawn(view), 0);
+    QCOMPARE(debugLines(view), QStringList());
     QCOMPARE(render(view).pixel(80, 200), untouched);
 }
 
