@@ -5,6 +5,7 @@
 #include "keydevice.h"
 
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QPushButton>
 #include <QTest>
 
@@ -89,11 +90,10 @@ void TestKeyDevice::digitKeySetsItsColumn_data()
 {
     QTest::addColumn<int>("group");
     QTest::addColumn<int>("digit");
-    for (int group = 1; group <= 9; ++group) {
-        QTest::newRow(qPrintable(QStringLiteral("group %1, key 0").arg(group))) << group << 0;
-        QTest::newRow(qPrintable(QStringLiteral("group %1, key %2").arg(group).arg(10 - group)))
-            << group << 10 - group;
-    }
+    for (int group = 1; group <= 9; ++group)
+        for (int digit = 0; digit <= 9; ++digit)
+            QTest::newRow(qPrintable(QStringLiteral("group %1, key %2").arg(group).arg(digit)))
+                << group << digit;
 }
 
 void TestKeyDevice::digitKeySetsItsColumn()
@@ -105,6 +105,14 @@ void TestKeyDevice::digitKeySetsItsColumn()
     click(group, digit);
     QVERIFY(key(group, digit)->isChecked());
     QCOMPARE(key(group, digit)->text(), QString::number(digit));
+    // Digit 9 on top, and each key stands in the grid column of the frame
+    // column it sets.
+    auto *grid = keypunch->findChild<QGridLayout *>(QStringLiteral("gridLayout_5"));
+    QVERIFY(grid);
+    int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(key(group, digit)), &row, &column, &rowSpan, &columnSpan);
+    QCOMPARE(QList<int>({ row, column, rowSpan, columnSpan }),
+        QList<int>({ 9 - digit, 11 - group, 1, 1 }));
     click("punchButton");
     TapeFrame expected;
     expected.columns[11 - (group == 5 ? 4 : 5)] = 9;
