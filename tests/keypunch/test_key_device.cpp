@@ -5,6 +5,8 @@
 #include "keydevice.h"
 
 #include <QButtonGroup>
+#include <QColor>
+#include <QPalette>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QTest>
@@ -28,6 +30,8 @@ private slots:
     void returnReleasesEverything();
     void punchTwiceWritesTwoFrames();
     void windowHasFixedSize();
+    void palettes_data();
+    void palettes();
 
 private:
     QPushButton *button(const QString &name) const;
@@ -221,6 +225,69 @@ void TestKeyDevice::windowHasFixedSize()
     QCOMPARE(keypunch->windowTitle(), QStringLiteral("Клавишное устройство"));
     QCOMPARE(keypunch->findChildren<DigitButton *>().size(), 90);
     QCOMPARE(keypunch->findChildren<QButtonGroup *>().size(), 9);
+}
+
+void TestKeyDevice::palettes_data()
+{
+    QTest::addColumn<QStringList>("widgets");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QColor>("active"); // also the inactive group
+    QTest::addColumn<QColor>("disabled");
+
+    const auto keysOf = [](int first, int last) {
+        QStringList names;
+        for (int group = first; group <= last; ++group)
+            for (int digit = 0; digit <= 9; ++digit)
+                names << QStringLiteral("reg%1_%2button").arg(group).arg(digit);
+        return names;
+    };
+    const QColor black(0, 0, 0), white(255, 255, 255), grey(106, 104, 100);
+    const QStringList window { "KeyDevice" }, frame { "frame" };
+    const QStringList brown { "punchButton", "andButton" };
+    const QStringList high = keysOf(7, 9), middle = keysOf(4, 6), low = keysOf(1, 3);
+
+    QTest::newRow("window Base") << window << int(QPalette::Base) << white << QColor(129, 129, 129);
+    QTest::newRow("window Window") << window << int(QPalette::Window) << QColor(129, 129, 129)
+                                   << QColor(129, 129, 129);
+    QTest::newRow("frame Button") << frame << int(QPalette::Button) << white << white;
+    QTest::newRow("frame Mid") << frame << int(QPalette::Mid) << QColor(123, 123, 126)
+                               << QColor(123, 123, 126);
+    QTest::newRow("frame Base") << frame << int(QPalette::Base) << white << QColor(134, 134, 134);
+    QTest::newRow("frame Window") << frame << int(QPalette::Window) << QColor(134, 134, 134)
+                                  << QColor(134, 134, 134);
+    QTest::newRow("Пр and И Button")
+        << brown << int(QPalette::Button) << QColor(122, 61, 0) << QColor(122, 61, 0);
+    QTest::newRow("groups 7-9 WindowText") << high << int(QPalette::WindowText) << black << grey;
+    QTest::newRow("groups 7-9 Button") << high << int(QPalette::Button) << black << black;
+    QTest::newRow("groups 7-9 BrightText") << high << int(QPalette::BrightText) << white << white;
+    QTest::newRow("groups 7-9 ButtonText") << high << int(QPalette::ButtonText) << white << grey;
+    QTest::newRow("groups 4-6 Button") << middle << int(QPalette::Button) << black << black;
+    QTest::newRow("groups 4-6 ButtonText") << middle << int(QPalette::ButtonText) << white << grey;
+    QTest::newRow("groups 1-3 ButtonText") << low << int(QPalette::ButtonText) << black << grey;
+}
+
+void TestKeyDevice::palettes()
+{
+    QFETCH(QStringList, widgets);
+    QFETCH(int, role);
+    QFETCH(QColor, active);
+    QFETCH(QColor, disabled);
+    for (const QString &name : widgets) {
+        QWidget *widget
+            = name == keypunch->objectName() ? keypunch : keypunch->findChild<QWidget *>(name);
+        QVERIFY2(widget, qPrintable(name));
+        const QPalette palette = widget->palette();
+        const auto colourRole = QPalette::ColorRole(role);
+        for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+            const QBrush brush = palette.brush(group, colourRole);
+            QCOMPARE(brush.style(), Qt::SolidPattern);
+            QVERIFY2(brush.color() == (group == QPalette::Disabled ? disabled : active),
+                qPrintable(QStringLiteral("%1 group %2: %3")
+                        .arg(name)
+                        .arg(int(group))
+                        .arg(brush.color().name())));
+        }
+    }
 }
 
 QTEST_MAIN(TestKeyDevice)
