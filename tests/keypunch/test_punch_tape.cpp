@@ -6,10 +6,15 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 Q_DECLARE_METATYPE(TapeFrame)
 
@@ -67,6 +72,8 @@ private slots:
     void viewFollowsTheCursor();
     void newTapeEmptiesAndRewinds();
     void saveTapeChangesNothing();
+    void loadAsksForATapeFile_data();
+    void loadAsksForATapeFile();
     void widthIsFixed();
 };
 
@@ -220,6 +227,68 @@ void TestPunchTape::saveTapeChangesNothing()
     menu->actions().at(2)->trigger();
     QCOMPARE(reader.punchTape().size(), 3);
     QCOMPARE(reader.punchTape().at(2), marked);
+}
+
+void TestPunchTape::loadAsksForATapeFile_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("file chosen") << true << 1;
+    QTest::newRow("cancelled") << false << 3;
+}
+
+// "Загрузить" asks for a "*.vtl" file from the home folder; a chosen file
+// replaces the tape, a cancelled dialog changes nothing.
+void TestPunchTape::loadAsksForATapeFile()
+{
+    QFETCH(bool, accept);
+    QFETCH(int, frames);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("tape.vtl"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("81234567890\n");
+    file.close();
+
+    ControlReadDevice reader;
+    reader.punch(marked);
+    QMenu *menu = popUpMenu(reader);
+    QVERIFY(menu);
+
+    QString title, directory;
+    QStringList filters;
+    QWidget *parent = nullptr;
+    bool seen = false;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        answer.stop();
+        seen = true;
+        title = dialog->windowTitle();
+        directory = dialog->directory().absolutePath();
+        filters = dialog->nameFilters();
+        parent = dialog->parentWidget();
+        if (accept) {
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides it
+        } else {
+            dialog->reject();
+        }
+    });
+    answer.start(10);
+    menu->actions().at(1)->trigger(); // returns once the dialog is answered
+
+    QVERIFY(seen);
+    QCOMPARE(title, QStringLiteral("ыбор файла перфоленты для загрузки"));
+    QCOMPARE(directory, QDir(QDir::homePath()).absolutePath());
+    QCOMPARE(filters, QStringList { "*.vtl" });
+    QCOMPARE(parent, &reader);
+    QCOMPARE(reader.punchTape().size(), frames);
+    if (accept)
+        QCOMPARE(reader.punchTape().at(0), frameOf({ 8, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0 }));
 }
 
 void TestPunchTape::widthIsFixed()
