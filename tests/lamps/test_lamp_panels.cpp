@@ -12,6 +12,8 @@
 #include "statusregisterpanel.h"
 #include "stopreasonspanel.h"
 
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -33,6 +35,7 @@ struct Panel
     QString windowTitle;
     QString title; // empty: the panel has none
     QVector<Lamp> lamps; // in bit order
+    QStringList columns; // row 0 of the grid, left to right; "" a spacer
 };
 
 template <typename T> std::function<LampPanel *()> maker()
@@ -52,6 +55,30 @@ QVector<Lamp> numbered(int n, const std::function<QString(int)> &caption)
             text });
     }
     return lamps;
+}
+
+// The numbered lamps of each group, left to right, a spacer between groups.
+QStringList grouped(std::initializer_list<std::initializer_list<int>> groups)
+{
+    QStringList columns;
+    for (const auto &group : groups) {
+        if (!columns.isEmpty())
+            columns << QString();
+        for (int k : group)
+            columns << QStringLiteral("lamp%1").arg(k);
+    }
+    return columns;
+}
+
+// The leading groups, then groups of three from lamp<highest> down to lamp0.
+QStringList inThrees(std::initializer_list<std::initializer_list<int>> leading, int highest)
+{
+    QStringList columns = grouped(leading);
+    for (int k = highest; k >= 0; k -= 3)
+        columns << QString() << grouped({ { k, k - 1, k - 2 } });
+    if (leading.size() == 0)
+        columns.removeFirst();
+    return columns;
 }
 
 QString countedFromOne(int k)
@@ -79,6 +106,8 @@ private slots:
     void singleBitLightsItsLamp();
     void lampsStandUnderTheirCaptions_data() { panelTable(); }
     void lampsStandUnderTheirCaptions();
+    void lampGroupsAndSpacers_data() { panelTable(); }
+    void lampGroupsAndSpacers();
     void picturesAreLoadedOnce();
     void pictures_data();
     void pictures();
@@ -92,30 +121,36 @@ void TestLampPanels::panelTable()
         "ControlRegisterPanel", QSize(976, 59), "ControlRegisterPanel",
         "К    О    Н    Т    Р    О    Л    Ь    Н    Ы    Й            Р    Е    Г    И    С    Т "
         "   Р",
-        numbered(36, countedFromOne) };
+        numbered(36, countedFromOne), inThrees({}, 35) };
     QTest::newRow("adder") << Panel { maker<AdderRegisterPanel>(), "AdderRegisterPanel",
         QSize(1001, 56), "AdderRegisterPanel",
         "С                У                М                М                А                Т    "
         "            О                Р",
-        numbered(37, [](int k) { return k == 36 ? QString("знак") : countedFromOne(k); }) };
+        numbered(37, [](int k) { return k == 36 ? QString("знак") : countedFromOne(k); }),
+        inThrees({ { 36, 35 }, { 34, 33 } }, 32) };
     QTest::newRow("arithmetic unit register") << Panel { maker<ArithmUnitRegisterPanel>(),
         "ArithmUnitRegisterPanel", QSize(976, 62), "ControlRegisterPanel",
         "Р   Е   Г   И   С  Т   Р      А   Р   И   Ф   М   Е   Т   И   Ч   Е   С   К   О   Г   О   "
         "   У   С   Т   Р   О   Й   С   Т   В   А",
-        numbered(36, [](int k) { return k == 35 ? QString("знак") : countedFromOne(k); }) };
+        numbered(36, [](int k) { return k == 35 ? QString("знак") : countedFromOne(k); }),
+        inThrees({ { 35 }, { 34, 33 } }, 32) };
     QTest::newRow("program counter") << Panel { maker<PCWidget>(), "PCWIdget", QSize(328, 58),
-        "PCWIdget", "С  Ч   Ё  Т  Ч  И  К      К  О  М  А  Н  Д", numbered(11, countedFromOne) };
+        "PCWIdget", "С  Ч   Ё  Т  Ч  И  К      К  О  М  А  Н  Д", numbered(11, countedFromOne),
+        inThrees({ { 10, 9 } }, 8) };
     QTest::newRow("command register")
         << Panel { maker<CommandRegisterPanel>(), "CommandRegisterPanel", QSize(479, 58),
                "PCWIdget", "Р   Е  Г  И  С  Т  Р      К  О  М  А  Н  Д", numbered(18, [](int k) {
                    return k == 17 ? QString() : QString::number(k < 12 ? k + 1 : k - 11);
-               }) };
+               }),
+               inThrees({ { 17 }, { 16, 15 } }, 14) };
     QTest::newRow("operation number")
         << Panel { maker<CommandDecoderWidget>(), "CommandDecoderWidget", QSize(149, 58),
-               "CommandDecoderWidget", "НОМЕР  ОПЕРАЦИИ", numbered(5, countedFromOne) };
+               "CommandDecoderWidget", "НОМЕР  ОПЕРАЦИИ", numbered(5, countedFromOne),
+               grouped({ { 4, 3 }, { 2, 1, 0 } }) };
     QTest::newRow("status") << Panel { maker<StatusRegisterPanel>(), "StatusRegisterPanel",
         QSize(114, 39), "StatusRegisterPanel", QString(),
-        { { "omegaLamp", { "label_40" }, "ω" }, { "phiLamp", { "label_39" }, "φ" } } };
+        { { "omegaLamp", { "label_40" }, "ω" }, { "phiLamp", { "label_39" }, "φ" } },
+        { "phiLamp", "omegaLamp" } };
     QTest::newRow("modes") << Panel { maker<ModesPanel>(), "ModesPanel", QSize(587, 84), "Form",
         "Р  Е  Ж  И  М   Ы    Р  А  Б  О  Т  Ы",
         { { "lampStop", { "label_54" }, "остановка" },
@@ -126,19 +161,23 @@ void TestLampPanels::panelTable()
             { "lampPrintResults", { "label_41", "label_42" }, "печать результатов" },
             { "lampPerfolentRead", { "label_46", "label_47" }, "считывание с нпл" },
             { "lampReadMagnetLent", { "label_43", "label_44", "label_45" },
-                "запись воспроизведе ние с нмл" } } };
+                "запись воспроизведе ние с нмл" } },
+        { "lampReadMagnetLent", "lampPerfolentRead", "lampPrintResults", "lampPerforating",
+            "lampPrint1", "lampPrint2", "lampPeriodicSend", "lampStop" } };
     QTest::newRow("stop reasons") << Panel { maker<StopReasonsPanel>(), "StopReasonsPanel",
         QSize(256, 90), "Form", "ПРИЧИНЫ ОСТАНОВКИ",
         { { "lampPerfRead", { "label_41", "label_42" }, "обращение к нпл" },
             { "lampMagnetRead", { "label_46", "label_47" }, "обращение к нмл" },
-            { "lampPowerFail", { "label_43", "label_44" }, "неисправность питания" } } };
+            { "lampPowerFail", { "label_43", "label_44" }, "неисправность питания" } },
+        { "lampPowerFail", "lampMagnetRead", "lampPerfRead" } };
     QTest::newRow("debug") << Panel { maker<DebugPanel>(), "DebugPanel", QSize(253, 103), "Form",
         "Н Е    В Ы К Л Ю Ч Е Н О",
         { { "lampPhi", { "label_45", "label_49" }, "блокиров- ка φ" },
             { "lampDrum", { "label_41", "label_42" }, "блокировка записи НМБ" },
             { "lampCommandReg", { "label_46", "label_47", "label_48" },
                 "блокировка сброса РГ команд" },
-            { "lampMaintenance", { "label_43", "label_44" }, "проф- контроль" } } };
+            { "lampMaintenance", { "label_43", "label_44" }, "проф- контроль" } },
+        { "lampMaintenance", "lampCommandReg", "lampDrum", "lampPhi" } };
 }
 
 // What the form builds, before any value is shown.
@@ -188,7 +227,9 @@ void TestLampPanels::form()
             QCOMPARE(label->palette().color(QPalette::Disabled, QPalette::WindowText),
                 QColor(0x6a, 0x68, 0x64));
             QCOMPARE(label->font().bold(), false);
-            QCOMPARE(label->font().pointSize(), panel.formName == "StatusRegisterPanel" ? 10 : 8);
+            const bool status = panel.formName == "StatusRegisterPanel";
+            QCOMPARE(label->font().family(), QString(status ? "Serif" : "Sans Serif"));
+            QCOMPARE(label->font().pointSize(), status ? 10 : 8);
         }
         QCOMPARE(lines.join(' '), expected.caption);
     }
@@ -258,6 +299,38 @@ void TestLampPanels::lampsStandUnderTheirCaptions()
                                .arg(label->geometry().center().x())));
             QVERIFY(label->geometry().top() >= lamps[k]->geometry().bottom());
         }
+    }
+}
+
+// Row 0 of the grid: each lamp in its column, alone or in a box of its own,
+// and an expanding spacer with an empty caption cell between two groups.
+void TestLampPanels::lampGroupsAndSpacers()
+{
+    QFETCH(Panel, panel);
+    std::unique_ptr<LampPanel> widget(panel.make());
+    auto *grid = widget->findChild<QGridLayout *>("gridLayout");
+    QVERIFY(grid);
+    QCOMPARE(grid->spacing(), 0);
+    QCOMPARE(grid->columnCount(), panel.columns.size());
+    QCOMPARE(grid->rowCount(), 2);
+    for (int c = 0; c < panel.columns.size(); ++c) {
+        const QByteArray where = panel.columns[c].toUtf8() + " column " + QByteArray::number(c);
+        QLayoutItem *item = grid->itemAtPosition(0, c);
+        QVERIFY2(item, where);
+        if (panel.columns[c].isEmpty()) {
+            QSpacerItem *spacer = item->spacerItem();
+            QVERIFY2(spacer, where);
+            QCOMPARE(spacer->sizeHint(), QSize(40, 20));
+            QCOMPARE(spacer->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+            QCOMPARE(spacer->sizePolicy().verticalPolicy(), QSizePolicy::Minimum);
+            QVERIFY2(!grid->itemAtPosition(1, c), where);
+            continue;
+        }
+        QWidget *lamp = item->widget();
+        if (!lamp && item->layout() && item->layout()->count() == 1)
+            lamp = item->layout()->itemAt(0)->widget();
+        QVERIFY2(lamp, where);
+        QCOMPARE(lamp->objectName(), panel.columns[c]);
     }
 }
 
