@@ -1,8 +1,10 @@
 // The console as the operator uses it: keys clicked on a real window over a
 // real CPU, values read back from the CPU; then the form itself.
+#include "blackpushbutton.h"
 #include "console_support.h"
 #include "digitbutton.h"
 #include "pultwidget.h"
+#include "switch.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -53,6 +55,9 @@ private slots:
     void childGeometry();
     void captions_data();
     void captions();
+    void blockCells_data();
+    void blockCells();
+    void blockLayouts();
     void keysWithoutBehaviourChangeNothing();
 
 private:
@@ -620,6 +625,145 @@ void TestPultWidget::captions()
     QCOMPARE(label->alignment(), Qt::AlignCenter);
     QCOMPARE(label->font().bold(), bold);
     QCOMPARE(label->font().pointSize(), 8);
+}
+
+void TestPultWidget::blockCells_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("columnSpan");
+    QTest::addColumn<QString>("holder"); // the key's own horizontal layout; "" for a label
+    const struct
+    {
+        const char *grid, *name;
+        int row, column, columnSpan;
+        const char *holder;
+    } cells[] = { { "gridLayout", "label_17", 0, 0, 1, "" },
+        { "gridLayout", "label_15", 1, 0, 1, "" },
+        { "gridLayout", "pushButton_4", 2, 0, 1, "horizontalLayout_14" },
+        { "gridLayout", "label_16", 0, 1, 1, "" }, { "gridLayout", "label_18", 1, 1, 1, "" },
+        { "gridLayout", "resetButton", 2, 1, 1, "horizontalLayout_15" },
+        { "gridLayout", "label_10", 1, 3, 1, "" },
+        { "gridLayout", "stopButton", 2, 3, 1, "horizontalLayout_9" },
+        { "gridLayout", "label_11", 1, 4, 1, "" },
+        { "gridLayout", "startButton", 2, 4, 1, "horizontalLayout_10" },
+        { "gridLayout", "label_12", 0, 5, 1, "" }, { "gridLayout", "label_14", 1, 5, 1, "" },
+        { "gridLayout", "singleStepButton", 2, 5, 1, "horizontalLayout_11" },
+        { "gridLayout_2", "label_19", 0, 0, 2, "" }, { "gridLayout_2", "label_20", 1, 0, 1, "" },
+        { "gridLayout_2", "label_21", 2, 0, 1, "" }, { "gridLayout_2", "label_22", 2, 1, 1, "" },
+        { "gridLayout_2", "checkBox", 3, 0, 1, "horizontalLayout_12" },
+        { "gridLayout_2", "pushButton_6", 3, 1, 1, "horizontalLayout_13" },
+        { "gridLayout_3", "label_25", 0, 0, 2, "" }, { "gridLayout_3", "label_24", 1, 0, 1, "" },
+        { "gridLayout_3", "label_27", 1, 1, 1, "" }, { "gridLayout_3", "label_23", 2, 0, 1, "" },
+        { "gridLayout_3", "label_28", 2, 1, 1, "" },
+        { "gridLayout_3", "checkBox_2", 3, 0, 1, "horizontalLayout_16" },
+        { "gridLayout_3", "checkBox_3", 3, 1, 1, "horizontalLayout_17" },
+        { "gridLayout_4", "label_31", 0, 0, 2, "" }, { "gridLayout_4", "label_30", 1, 0, 1, "" },
+        { "gridLayout_4", "label_32", 1, 1, 1, "" }, { "gridLayout_4", "label_29", 2, 0, 1, "" },
+        { "gridLayout_4", "label_33", 2, 1, 1, "" },
+        { "gridLayout_4", "checkBox_4", 3, 0, 1, "horizontalLayout_18" },
+        { "gridLayout_4", "checkBox_5", 3, 1, 1, "horizontalLayout_19" },
+        { "gridLayout_6", "label_37", 0, 2, 1, "" }, { "gridLayout_6", "label_35", 1, 0, 1, "" },
+        { "gridLayout_6", "label_38", 1, 2, 1, "" }, { "gridLayout_6", "label_36", 2, 0, 1, "" },
+        { "gridLayout_6", "label_39", 2, 2, 1, "" },
+        { "gridLayout_6", "pushButton_8", 3, 0, 1, "horizontalLayout_24" },
+        { "gridLayout_6", "checkBox_19", 3, 1, 1, "horizontalLayout_23" },
+        { "gridLayout_6", "checkBox_20", 3, 2, 1, "horizontalLayout_22" } };
+    for (const auto &c : cells)
+        QTest::newRow(c.name) << c.grid << c.name << c.row << c.column << c.columnSpan << c.holder;
+}
+
+void TestPultWidget::blockCells()
+{
+    QFETCH(QString, grid);
+    QFETCH(QString, name);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(int, columnSpan);
+    QFETCH(QString, holder);
+    auto *layout = child<QGridLayout>(pult.get(), grid);
+    auto *widget = child<QWidget>(pult.get(), name);
+    QLayoutItem *item = gridItemHolding(layout, widget);
+    QVERIFY(item);
+    const Cell cell = cellOf(layout, item);
+    QCOMPARE(cell.row, row);
+    QCOMPARE(cell.column, column);
+    QCOMPARE(cell.rowSpan, 1);
+    QCOMPARE(cell.columnSpan, columnSpan);
+    if (holder.isEmpty()) {
+        QCOMPARE(item->widget(), widget);
+        return;
+    }
+    QCOMPARE(item->layout(), child<QHBoxLayout>(pult.get(), holder));
+    QCOMPARE(item->layout()->count(), 1);
+    QCOMPARE(widget->minimumSize(), widget->maximumSize());
+    if (auto *key = qobject_cast<BlackPushButton *>(widget)) {
+        QCOMPARE(key->size(), QSize(18, 18));
+        QCOMPARE(key->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(key->text(), QString("PushButton"));
+    } else {
+        QVERIFY(qobject_cast<Switch *>(widget));
+        QCOMPARE(widget->size(), QSize(24, 24));
+        QVERIFY(qobject_cast<Switch *>(widget)->text().isEmpty());
+    }
+}
+
+// Each block fills its container without margins; the run-control row has
+// its one spacer; the few size policies the form sets.
+void TestPultWidget::blockLayouts()
+{
+    for (const char *name : { "gridLayout", "gridLayout_2", "gridLayout_3", "gridLayout_4",
+             "verticalLayout_4", "gridLayout_6" })
+        QCOMPARE(child<QLayout>(pult.get(), name)->contentsMargins(), QMargins());
+    auto *keyboard = child<QGridLayout>(pult.get(), "gridLayout_5");
+    // The style's defaults for a layout on a child widget.
+    QWidget window;
+    auto *plain = new QFrame(&window);
+    QGridLayout defaults(plain);
+    QCOMPARE(keyboard->contentsMargins(), defaults.contentsMargins());
+    QCOMPARE(keyboard->spacing(), defaults.spacing());
+
+    auto *run = child<QGridLayout>(pult.get(), "gridLayout");
+    QCOMPARE(run->rowCount(), 3);
+    QCOMPARE(run->columnCount(), 6);
+    int spacers = 0;
+    for (int i = 0; i < run->count(); ++i) {
+        QSpacerItem *spacer = run->itemAt(i)->spacerItem();
+        if (!spacer)
+            continue;
+        ++spacers;
+        const Cell cell = cellOf(run, run->itemAt(i));
+        QCOMPARE(cell.row, 2);
+        QCOMPARE(cell.column, 2);
+        QCOMPARE(spacer->sizeHint(), QSize(40, 20));
+        QCOMPARE(spacer->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+        QCOMPARE(spacer->sizePolicy().verticalPolicy(), QSizePolicy::Minimum);
+    }
+    QCOMPARE(spacers, 1);
+
+    auto *erase = child<QVBoxLayout>(pult.get(), "verticalLayout_4");
+    QCOMPARE(erase->count(), 2);
+    QCOMPARE(erase->itemAt(0)->widget(), child<QLabel>(pult.get(), "label_34"));
+    QCOMPARE(erase->itemAt(1)->layout(), child<QHBoxLayout>(pult.get(), "horizontalLayout_20"));
+    QCOMPARE(erase->itemAt(1)->layout()->itemAt(0)->widget(),
+        child<BlackPushButton>(pult.get(), "pushButton_7"));
+
+    for (const char *name : { "label_10", "label_11", "label_12", "label_15", "label_16" }) {
+        const QSizePolicy policy = child<QLabel>(pult.get(), name)->sizePolicy();
+        QCOMPARE(policy.horizontalPolicy(), QSizePolicy::Preferred);
+        QCOMPARE(policy.verticalPolicy(), QSizePolicy::Minimum);
+    }
+    const QSizePolicy start = child<BlackPushButton>(pult.get(), "startButton")->sizePolicy();
+    QCOMPARE(start.horizontalPolicy(), QSizePolicy::Minimum);
+    QCOMPARE(start.verticalPolicy(), QSizePolicy::Minimum);
+    for (const char *name : { "label_14", "label_17", "label_18" }) {
+        const QSizePolicy policy = child<QLabel>(pult.get(), name)->sizePolicy();
+        QCOMPARE(policy.verticalPolicy(), QLabel().sizePolicy().verticalPolicy());
+    }
+    QCOMPARE(child<BlackPushButton>(pult.get(), "stopButton")->sizePolicy(),
+        BlackPushButton(nullptr).sizePolicy());
 }
 
 void TestPultWidget::keysWithoutBehaviourChangeNothing()
