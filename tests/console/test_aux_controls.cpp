@@ -422,6 +422,11 @@ void TestAuxControls::rowLayouts()
     auto *layout = child<QGridLayout>(aux.get(), grid);
     QCOMPARE(layout->spacing(), 0);
     QCOMPARE(layout->columnCount(), columns.size());
+    QCOMPARE(layout->rowCount(), 2);
+    // Every switch, spacer and caption of the row is there, and nothing else.
+    QCOMPARE(layout->count(),
+        int(columns.size() - columns.count(QString()) + captions.size()
+            - captions.count(QString())));
     for (int i = 0; i < layout->count(); ++i) {
         int row, column, rs, cs;
         layout->getItemPosition(i, &row, &column, &rs, &cs);

@@ -3,6 +3,7 @@
 #include "console_support.h"
 #include "powerpultwidget.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -34,8 +35,24 @@ void TestPowerPult::buildsOnItsOwn()
     QCOMPARE(panel.size(), QSize(337, 281));
     QCOMPARE(panel.layout(), child<QVBoxLayout>(&panel, "verticalLayout_4"));
     auto *title = child<QLabel>(&panel, "label_13");
+    // verticalLayout_4 > verticalLayout_7 > title, empty row, the three columns.
+    QCOMPARE(panel.layout()->count(), 1);
+    auto *body = child<QVBoxLayout>(&panel, "verticalLayout_7");
+    QCOMPARE(panel.layout()->itemAt(0)->layout(), body);
+    QCOMPARE(body->count(), 3);
+    QCOMPARE(body->itemAt(0)->widget(), title);
+    QCOMPARE(body->itemAt(1)->layout(), child<QHBoxLayout>(&panel, "horizontalLayout_8"));
+    QCOMPARE(body->itemAt(1)->layout()->count(), 0);
+    auto *columns = child<QHBoxLayout>(&panel, "horizontalLayout_7");
+    QCOMPARE(body->itemAt(2)->layout(), columns);
+    QCOMPARE(columns->count(), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(columns->itemAt(i)->layout()->objectName(),
+            i == 0 ? QString("verticalLayout") : QString("verticalLayout_%1").arg(i + 1));
     QCOMPARE(title->text(), QString("КОНТРОЛЬ НАПРЯЖЕНИЙ"));
     QVERIFY(title->font().bold());
+    QCOMPARE(title->alignment(), Qt::AlignCenter);
+    QCOMPARE(title->sizePolicy(), QLabel().sizePolicy());
     QCOMPARE(panel.findChildren<BlackButton *>().size(), 6);
     QCOMPARE(focusChain<BlackButton>(&panel),
         QStringList({ "masterOn", "masterOff", "shiftOn", "shiftOff", "anodeOn", "anodeOff" }));
@@ -85,6 +102,8 @@ void TestPowerPult::columns()
     QCOMPARE(child<QLabel>(&panel, labels[2])->text(), QString("выключено"));
     for (const QString &label : labels) {
         QCOMPARE(child<QLabel>(&panel, label)->alignment(), Qt::AlignCenter);
+        QCOMPARE(
+            child<QLabel>(&panel, label)->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
         QCOMPARE(child<QLabel>(&panel, label)->sizePolicy().verticalPolicy(), QSizePolicy::Minimum);
     }
     for (const QString &key : { on, off }) {
