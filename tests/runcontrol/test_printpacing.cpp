@@ -96,8 +96,15 @@ void TestPrintPacing::eachLineReceivedAndShownOnceInOrder()
     QCOMPARE(sent, quotedLines);
     QCOMPARE(taken, quotedLines);
     QCOMPARE(shown, paragraphs);
+    // Each cycle shows the buffer as it finds it: free, or already holding
+    // the next line when a caller came first.
     const auto waits = log.matching(QtDebugMsg, QStringLiteral("Wait "));
     QVERIFY(waits.size() >= 3);
+    for (const auto &entry : waits) {
+        const QString shownBuffer = entry.text.mid(int(qstrlen("Wait ")));
+        QVERIFY2(shownBuffer == quoted(QString()) || quotedLines.contains(shownBuffer),
+            qPrintable(entry.text));
+    }
 }
 
 void TestPrintPacing::twoPrintingThreadsTakeTurns()
@@ -142,6 +149,8 @@ void TestPrintPacing::destroyWhileWaitingForALine()
     auto printer = std::make_unique<QtPrintDevice>();
     printer->startWorker();
     QTRY_COMPARE_WITH_TIMEOUT(log.count(QtDebugMsg, QStringLiteral("Wait")), 1, 10000);
+    QCOMPARE(log.matching(QtDebugMsg, QStringLiteral("Wait")).front().text,
+        QStringLiteral("Wait \"\"")); // the free buffer, quoted
     withinTimeout(5000, "printer destruction", [&] { printer.reset(); });
 }
 
