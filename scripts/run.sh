@@ -4,8 +4,8 @@
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/deps.sh
-cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --parallel
+cmake --preset plain >/dev/null
+cmake --build --preset plain --parallel
 if [ -z "$DISPLAY" ] && [ -z "$WAYLAND_DISPLAY" ] && [ -z "$QT_QPA_PLATFORM" ]; then
     echo "No display: starting the emulator on a virtual one (xvfb-run)." >&2
     exec xvfb-run -a build/emulator/emulator
