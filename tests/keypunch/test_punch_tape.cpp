@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -260,6 +261,7 @@ void TestPunchTape::loadAsksForATapeFile()
     QStringList filters;
     QWidget *parent = nullptr;
     bool seen = false;
+    bool stayedOpen = false;
     QTimer answer;
     connect(&answer, &QTimer::timeout, [&] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
@@ -272,9 +274,19 @@ void TestPunchTape::loadAsksForATapeFile()
         filters = dialog->nameFilters();
         parent = dialog->parentWidget();
         if (accept) {
+            // selectFile leaves the name field alone once it has the focus,
+            // which the dialog may or may not have given it yet: type the
+            // path in as the operator would.
             dialog->selectFile(path);
-            static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides it
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(path);
+            static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept is protected
         } else {
+            dialog->reject();
+        }
+        // A dialog that refused to close would hang the test: fail instead.
+        if (dialog->isVisible()) {
+            stayedOpen = true;
             dialog->reject();
         }
     });
@@ -282,6 +294,7 @@ void TestPunchTape::loadAsksForATapeFile()
     menu->actions().at(1)->trigger(); // returns once the dialog is answered
 
     QVERIFY(seen);
+    QVERIFY(!stayedOpen);
     QCOMPARE(title, QStringLiteral("ыбор файла перфоленты для загрузки"));
     QCOMPARE(directory, QDir(QDir::homePath()).absolutePath());
     QCOMPARE(filters, QStringList { "*.vtl" });
