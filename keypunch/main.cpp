@@ -1,4 +1,5 @@
 #include "controlreaddevice.h"
+#include "formfont.h"
 #include "keydevice.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    installFormFont();
     ControlReadDevice reader;
     KeyDevice keypunch(&reader);
     keypunch.show();
