@@ -6,9 +6,12 @@
 
 #include <QDebug>
 #include <QHeaderView>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyleOptionHeader>
+#include <QtMath>
 
 #include <algorithm>
 #include <optional>
@@ -21,6 +24,11 @@ namespace {
 constexpr int lastPosition = VORN::halfAddressCount - 2; // 03776
 constexpr int drumWords = static_cast<int>(VORN::CPU::drumWordsNumber);
 
+QString addressLabel(int half)
+{
+    return QLatin1Char('0') + QString::number(half, 8);
+}
+
 } // namespace
 
 DrumWidget::DrumWidget(VORN::Word *drum, QWidget *parent)
@@ -32,10 +40,11 @@ DrumWidget::DrumWidget(VORN::Word *drum, QWidget *parent)
     ui.setupUi(this);
     ui.formatGroup->setId(ui.octSwitch, 8);
     ui.formatGroup->setId(ui.binSwitch, 2);
-    // The two halves share the table's width, so that a wider window shows
-    // the eighteen binary digits whole instead of elided.
+    // The two halves share the table's width; fitColumns keeps that wide
+    // enough for both.
     ui.drumView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     installDelegate();
+    fitColumns();
     // The first fill comes with the first resize, when the window is shown.
 }
 
@@ -77,8 +86,7 @@ void DrumWidget::updateView()
 
     for (int i = 0; i < rows; ++i) {
         const VORN::Word &word = words[static_cast<std::size_t>(i)];
-        ui.drumView->setVerticalHeaderItem(
-            i, new QTableWidgetItem(QLatin1Char('0') + QString::number(position + 2 * i, 8)));
+        ui.drumView->setVerticalHeaderItem(i, new QTableWidgetItem(addressLabel(position + 2 * i)));
         ui.drumView->setItem(
             i, 0, new QTableWidgetItem(formatHalfWord(word[1] & VORN::halfWordMask)));
         ui.drumView->setItem(
@@ -90,6 +98,14 @@ void DrumWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     updateView();
+}
+
+void DrumWidget::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The table has taken the new face by now: its children are told first.
+    if (event->type() == QEvent::FontChange)
+        fitColumns();
 }
 
 bool DrumWidget::confirmClear()
@@ -113,8 +129,18 @@ void DrumWidget::on_drumScroll_valueChanged(int value)
 
 void DrumWidget::on_formatGroup_idClicked(int id)
 {
+    const bool fromBinary = base == 2 && id != 2;
+    if (id == 2 && base != 2)
+        widthBeforeBinary = width();
     base = id;
     installDelegate();
+    fitColumns();
+    // The window takes the new minimum width at once, growing to it if it
+    // must. Back in octal it narrows to its width before binary, unless the
+    // operator has narrowed it further since.
+    layout()->activate();
+    if (fromBinary)
+        resize(std::min(width(), widthBeforeBinary), height());
     updateView();
 }
 
@@ -158,6 +184,39 @@ QString DrumWidget::formatHalfWord(quint64 value) const
     if (base == 8)
         return text.rightJustified(VORN::halfWordBits / 3, QLatin1Char('0'));
     return text;
+}
+
+void DrumWidget::fitColumns()
+{
+    // QItemDelegate elides a text wider than its cell less the grid line and
+    // a focus-frame margin on each side. The widest text is a run of the
+    // radix's widest digit.
+    QTableWidget *view = ui.drumView;
+    const QFontMetricsF metrics(view->font());
+    const qsizetype digits = formatHalfWord(0).size();
+    qreal text = 0;
+    for (int digit = 0; digit < base; ++digit)
+        text = std::max(text, metrics.horizontalAdvance(QString(digits, QChar(u'0' + digit))));
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int column = qCeil(text) + 2 * margin + (view->showGrid() ? 1 : 0);
+
+    // The row header is widest at the last word's address; QHeaderView sizes
+    // its sections for a bold label.
+    const QHeaderView *header = view->verticalHeader();
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.orientation = Qt::Vertical;
+    option.text = addressLabel(lastPosition);
+    QFont bold = header->font();
+    bold.setBold(true);
+    option.fontMetrics = QFontMetrics(bold);
+    const int headerWidth
+        = header->style()
+              ->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header)
+              .width();
+
+    // The layout adds the scroll bar and the margins to the window's minimum.
+    view->setMinimumWidth(2 * view->frameWidth() + headerWidth + 2 * column);
 }
 
 void DrumWidget::installDelegate()

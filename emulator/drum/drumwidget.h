@@ -15,7 +15,9 @@ class NumberDelegate;
 // The drum window: the 1024 drum words as a table of half-words, one row per
 // word (left half in column 0, right half in column 1), in octal or binary.
 // The table holds only the rows that fit; the separate scroll bar chooses the
-// half-word address of the first row.
+// half-word address of the first row. The table is never narrower than its
+// widest cells: binary widens the window as far as it needs, and octal gives
+// the width back.
 //
 // Threads: everything here runs on the GUI thread. The drum is shared with
 // the run thread; when a lock is set, every read and write of the drum goes
@@ -37,6 +39,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
     // Asks the operator whether to clear the whole drum.
     virtual bool confirmClear();
@@ -50,10 +53,12 @@ private slots:
 private:
     QString formatHalfWord(quint64 value) const;
     void installDelegate();
+    void fitColumns();
 
     int base;
     VORN::Word *drum;
     int position;
+    int widthBeforeBinary = 0;
     Ui_DrumWidget ui;
     std::mutex *lock = nullptr;
 };

@@ -1,9 +1,12 @@
-// The drum window: visible rows, cell texts, editing through the real
-// delegate, the radix switch, clearing and the CPU lock.
+// The drum window: visible rows, cell texts shown whole, editing through the
+// real delegate, the radix switch and the window's width, clearing and the
+// CPU lock.
 #include "drumwidget.h"
 #include "replacelineedit.h"
 #include "vorn_cpu.h"
 
+#include <QFontInfo>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <thread>
 #include <vector>
@@ -108,7 +112,46 @@ class TestDrumWidget : public QObject
     {
         auto *button = window->findChild<QRadioButton *>(name);
         QVERIFY(button);
-        QTest::mouseClick(button, Qt::LeftButton);
+        // A radio button takes clicks on its indicator and label only, which
+        // keep to its left end however wide a wide window makes it.
+        const int middle = button->height() / 2;
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(middle, middle));
+        QVERIFY(button->isChecked());
+    }
+
+    // QItemDelegate elides a text wider than its cell less the grid line and
+    // a focus-frame margin on each side. Both columns must also lie wholly
+    // in the viewport, with no horizontal scroll bar taking a row's height.
+    void verifyCellsWhole()
+    {
+        QTableWidget *view = table();
+        // The row header takes the width of new addresses, and the columns
+        // the width it leaves, only once the events are run.
+        QTRY_COMPARE(view->verticalHeader()->width(), view->verticalHeader()->sizeHint().width());
+        QTRY_COMPARE(view->horizontalHeader()->length(), view->viewport()->width());
+        QVERIFY(!view->horizontalScrollBar()->isVisible());
+        QVERIFY(view->rowCount() > 0);
+        const QFontMetricsF metrics(view->font());
+        const int margin
+            = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const int grid = view->showGrid() ? 1 : 0;
+        for (int column = 0; column < 2; ++column) {
+            const int room = view->columnWidth(column) - grid - 2 * margin;
+            for (int row = 0; row < view->rowCount(); ++row) {
+                const QString text = cell(row, column);
+                const int needed = int(std::ceil(metrics.horizontalAdvance(text)));
+                QVERIFY2(needed <= room,
+                    qPrintable(QString("%1 needs %2 px, cell (%3, %4) of a %5 px wide window "
+                                       "leaves %6")
+                                   .arg(text)
+                                   .arg(needed)
+                                   .arg(row)
+                                   .arg(column)
+                                   .arg(window->width())
+                                   .arg(room)));
+                QCOMPARE(QFontMetrics(view->font()).elidedText(text, Qt::ElideRight, room), text);
+            }
+        }
     }
 
     ReplaceLineEdit *openEditor(int row, int column)
@@ -277,6 +320,115 @@ private slots:
         clickRadix(radix.toLatin1().constData());
         QCOMPARE(cell(0, 0), left);
         QCOMPARE(cell(0, 1), right);
+    }
+
+    void octalKeepsTheOpeningSize()
+    {
+        DrumWidget fresh(drum.data()); // the form's own size, not init's
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QCOMPARE(fresh.size(), QSize(306, 645));
+    }
+
+    void cellsShowAllTheirDigits_data()
+    {
+        QTest::addColumn<QString>("face"); // empty: the system's face
+        QTest::addColumn<QString>("radix");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("position");
+        const QSize opening(306, 645);
+        // DejaVu Sans is the system's "Sans Serif" here; PT Sans is narrower.
+        for (const char *face : { "", "PT Sans" }) {
+            const QByteArray name = *face ? QByteArray(face) + ", " : QByteArray();
+            QTest::newRow(name + "binary, opening size") << face << "binSwitch" << opening << 0;
+            QTest::newRow(name + "binary, narrower") << face << "binSwitch" << QSize(200, 645) << 0;
+            QTest::newRow(name + "binary, wider") << face << "binSwitch" << QSize(900, 645) << 0;
+            QTest::newRow(name + "binary, tall") << face << "binSwitch" << QSize(306, 1000) << 0;
+            QTest::newRow(name + "binary, short") << face << "binSwitch" << QSize(306, 300) << 0;
+            // Five-digit addresses widen the row header.
+            QTest::newRow(name + "binary, end of the drum")
+                << face << "binSwitch" << opening << 1988;
+            QTest::newRow(name + "octal, opening size") << face << "octSwitch" << opening << 0;
+            QTest::newRow(name + "octal, wider") << face << "octSwitch" << QSize(900, 645) << 0;
+            QTest::newRow(name + "octal, end of the drum")
+                << face << "octSwitch" << opening << 1988;
+        }
+    }
+    void cellsShowAllTheirDigits()
+    {
+        QFETCH(QString, face);
+        QFETCH(QString, radix);
+        QFETCH(QSize, size);
+        QFETCH(int, position);
+        if (!face.isEmpty()) {
+            QFont font = window->font();
+            font.setFamily(face);
+            window->setFont(font);
+            if (QFontInfo(table()->font()).family() != face)
+                QSKIP("The face is not installed here");
+        }
+        showWindow();
+        clickRadix(radix.toLatin1().constData());
+        window->resize(size);
+        window->setPosition(position);
+        verifyCellsWhole();
+        if (radix == "octSwitch")
+            QCOMPARE(window->size(), size);
+    }
+
+    // Binary widens the window only as far as its columns need, and keeps it
+    // from being narrowed below that; octal gives back the width it had,
+    // unless the operator has narrowed the window since.
+    void radixSwitchSizesTheWindow_data()
+    {
+        QTest::addColumn<int>("octalWidth");
+        QTest::addColumn<int>("operatorWidth"); // set in binary; 0 leaves it
+        QTest::addColumn<int>("restored");
+        QTest::newRow("opening size") << 306 << 0 << 306;
+        QTest::newRow("widened further in binary") << 306 << 900 << 306;
+        QTest::newRow("wide enough for binary") << 900 << 0 << 900;
+        QTest::newRow("narrowed in binary") << 900 << 500 << 500;
+    }
+    void radixSwitchSizesTheWindow()
+    {
+        QFETCH(int, octalWidth);
+        QFETCH(int, operatorWidth);
+        QFETCH(int, restored);
+        window->resize(octalWidth, 645);
+        showWindow();
+
+        clickRadix("binSwitch");
+        const int binaryMinimum = window->minimumWidth();
+        QCOMPARE(window->width(), std::max(octalWidth, binaryMinimum));
+        QCOMPARE(window->height(), 645);
+        verifyCellsWhole();
+        window->resize(100, 645);
+        QCOMPARE(window->width(), binaryMinimum);
+        window->resize(std::max(octalWidth, binaryMinimum), 645);
+        if (operatorWidth)
+            window->resize(operatorWidth, 645);
+
+        clickRadix("octSwitch");
+        QCOMPARE(window->size(), QSize(restored, 645));
+        QVERIFY(window->minimumWidth() <= 306);
+        verifyCellsWhole();
+
+        clickRadix("binSwitch");
+        QCOMPARE(window->width(), std::max(restored, binaryMinimum));
+        QCOMPARE(window->minimumWidth(), binaryMinimum);
+        verifyCellsWhole();
+    }
+
+    void binaryCellsStayWholeWhenTheFaceGrows()
+    {
+        showWindow();
+        clickRadix("binSwitch");
+        const int before = window->width();
+        QFont font = window->font();
+        font.setPointSizeF(font.pointSizeF() * 1.5);
+        window->setFont(font);
+        QTRY_VERIFY(window->width() > before);
+        verifyCellsWhole();
     }
 
     void tableFillsItsHeightWhenShown()
