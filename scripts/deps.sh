@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what the build, the programs and the tests need (Debian 12, as root).
 set -e
-packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev xvfb xauth fonts-dejavu-core fonts-paratype"
+packages="cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libxcb-xtest0-dev xvfb xauth fonts-dejavu-core fonts-paratype"
 if [ "${VORN_FUZZ:-0}" = 1 ]; then
     packages="$packages clang libclang-rt-14-dev"
 fi

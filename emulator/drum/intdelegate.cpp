@@ -1,5 +1,6 @@
 #include "intdelegate.h"
 
+#include <QKeyEvent>
 #include <QSpinBox>
 
 IntDelegate::IntDelegate(QObject *parent, int minimum, int maximum, int step)
@@ -40,6 +41,19 @@ void IntDelegate::setModelData(
 {
     if (auto *spinBox = qobject_cast<QSpinBox *>(editor))
         model->setData(index, QString::number(spinBox->value()), Qt::EditRole);
+}
+
+bool IntDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    // Return and Enter belong to the spin box, whose editingFinished commits
+    // and closes; the base class would queue a second commit and close (see
+    // NumberDelegate::eventFilter).
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return false;
+    }
+    return QItemDelegate::eventFilter(object, event);
 }
 
 void IntDelegate::commitAndCloseEditor()

@@ -19,6 +19,9 @@ public:
 public slots:
     void commitAndCloseEditor();
 
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
 private:
     int minimum;
     int maximum;

@@ -3,6 +3,7 @@
 #include "replacelineedit.h"
 
 #include <QDebug>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
@@ -74,6 +75,24 @@ void NumberDelegate::setModelData(
         return;
     model->setData(index, lineEdit->text(), Qt::EditRole);
     qDebug() << lineEdit->text();
+}
+
+bool NumberDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    // On Return and Enter the base class lets the editor have the key and
+    // also queues a commit and close of its own. By the time that runs, the
+    // editor's editingFinished has committed and closed it, and the view
+    // warns of an editor it no longer holds. So these keys go to the editor
+    // alone. An incomplete text is not finished: the key stops here and the
+    // editor stays open, as with the base class.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const auto *lineEdit = qobject_cast<QLineEdit *>(object);
+            return lineEdit && !lineEdit->hasAcceptableInput();
+        }
+    }
+    return QItemDelegate::eventFilter(object, event);
 }
 
 void NumberDelegate::commitAndCloseEditor()

@@ -24,6 +24,9 @@ public:
 public slots:
     void commitAndCloseEditor();
 
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
 private:
     int bits;
     int base;

@@ -1,5 +1,5 @@
 // The cell editors: NumberDelegate's masks and validators, the overwrite-only
-// line edit, and IntDelegate's spin box.
+// line edit, IntDelegate's spin box, and how an edit in a view ends.
 #include "intdelegate.h"
 #include "numberdelegate.h"
 #include "replacelineedit.h"
@@ -8,7 +8,41 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QTableWidget>
 #include <QTest>
+
+namespace {
+
+// What the view says when a delegate commits or closes an editor it has
+// already taken back.
+const QRegularExpression strayEditor(QStringLiteral("does not belong to this view"));
+
+// How often the delegate committed this editor.
+int commitsOf(const QSignalSpy &commits, const QWidget *editor)
+{
+    int count = 0;
+    for (const QList<QVariant> &arguments : commits) {
+        if (arguments.at(0).value<QWidget *>() == editor)
+            ++count;
+    }
+    return count;
+}
+
+// A shown table, every cell holding the text, edited through the delegate as
+// in the drum window. Only a view installs the delegate as its editors' event
+// filter, and so brings in the keys the delegate itself handles.
+bool showTable(QTableWidget &table, QAbstractItemDelegate *delegate, const QString &text)
+{
+    for (int row = 0; row < table.rowCount(); ++row) {
+        for (int column = 0; column < table.columnCount(); ++column)
+            table.setItem(row, column, new QTableWidgetItem(text));
+    }
+    table.setItemDelegate(delegate);
+    table.show();
+    return QTest::qWaitForWindowActive(&table);
+}
+
+} // namespace
 
 class TestCellEditors : public QObject
 {
@@ -259,6 +293,109 @@ private slots:
         QCOMPARE(closes.count(), 1);
         emit spinBox->editingFinished(); // closed already
         QCOMPARE(commits.count(), 1);
+    }
+
+    // However an edit in the view ends, the delegate commits the editor once
+    // (none for Escape), and never again after the view has closed it. The
+    // queued events are let run: a late commit would come from there.
+    void editInTheViewCommitsOnce_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key"); // 0: a click on another cell
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("stored"); // the cell's text afterwards
+        QTest::addColumn<int>("commits");
+        QTest::addColumn<QPoint>("current"); // column and row afterwards
+
+        const Qt::KeyboardModifiers none;
+        const QString zeros("000000");
+        const QString digits("123456");
+        const QPoint edited(0, 1);
+        QTest::newRow("Return") << zeros << digits << int(Qt::Key_Return) << none << digits << 1
+                                << edited;
+        QTest::newRow("keypad Enter")
+            << zeros << digits << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+            << digits << 1 << edited;
+        QTest::newRow("Tab: on to the next cell")
+            << zeros << digits << int(Qt::Key_Tab) << none << digits << 1 << QPoint(1, 1);
+        QTest::newRow("Backtab: back to the previous cell")
+            << zeros << digits << int(Qt::Key_Backtab) << none << digits << 1 << QPoint(1, 0);
+        QTest::newRow("focus loss: a click on another cell")
+            << zeros << digits << 0 << none << digits << 1 << QPoint(1, 2);
+        QTest::newRow("Escape: closed, not committed")
+            << zeros << digits << int(Qt::Key_Escape) << none << zeros << 0 << edited;
+        // Two digits short of the mask: Return does not finish the edit.
+        const QString shortText("0001");
+        QTest::newRow("Return on an incomplete text: stays open")
+            << shortText << QString("12") << int(Qt::Key_Return) << none << shortText << 0
+            << edited;
+    }
+    void editInTheViewCommitsOnce()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, stored);
+        QFETCH(int, commits);
+        QFETCH(QPoint, current);
+        QTest::failOnWarning(strayEditor);
+
+        QTableWidget table(3, 2);
+        auto *delegate = new NumberDelegate(18, 8, &table);
+        QVERIFY(showTable(table, delegate, "000000"));
+        QSignalSpy committed(delegate, &QAbstractItemDelegate::commitData);
+        QSignalSpy closed(delegate, &QAbstractItemDelegate::closeEditor);
+        QSignalSpy changed(&table, &QTableWidget::cellChanged);
+
+        QTableWidgetItem *item = table.item(1, 0);
+        item->setText(cell);
+        changed.clear();
+        table.setCurrentItem(item);
+        table.editItem(item);
+        auto *editor = qobject_cast<ReplaceLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, typed);
+        const bool complete = editor->hasAcceptableInput();
+        if (commits)
+            QTest::ignoreMessage(QtDebugMsg, qPrintable('"' + stored + '"'));
+        if (key) {
+            QTest::keyClick(editor, Qt::Key(key), modifiers);
+        } else {
+            const QRect other = table.visualItemRect(table.item(current.y(), current.x()));
+            QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, other.center());
+        }
+        QCoreApplication::processEvents();
+
+        QCOMPARE(commitsOf(committed, editor), commits);
+        QCOMPARE(commitsOf(closed, editor), complete ? 1 : 0);
+        QCOMPARE(QApplication::focusWidget() == editor, !complete);
+        QCOMPARE(changed.count(), commits);
+        QCOMPARE(item->text(), stored);
+        QCOMPARE(table.currentColumn(), current.x());
+        QCOMPARE(table.currentRow(), current.y());
+    }
+
+    void spinBoxInTheViewCommitsOnceOnReturn()
+    {
+        QTest::failOnWarning(strayEditor);
+        QTableWidget table(2, 1);
+        auto *delegate = new IntDelegate(&table, 0, 100, 5);
+        QVERIFY(showTable(table, delegate, "10"));
+        QSignalSpy committed(delegate, &QAbstractItemDelegate::commitData);
+
+        QTableWidgetItem *item = table.item(0, 0);
+        table.setCurrentItem(item);
+        table.editItem(item);
+        auto *editor = qobject_cast<QSpinBox *>(table.indexWidget(table.currentIndex()));
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Up);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(commitsOf(committed, editor), 1);
+        QCOMPARE(item->text(), QString("15"));
     }
 };
 

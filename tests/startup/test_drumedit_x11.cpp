@@ -1,0 +1,503 @@
+// The real program under real X input: `emulator` on a virtual X screen of
+// its own, two drum cells edited as an operator edits them, with the pointer
+// and the keys of the XTEST extension. NumberDelegate writes one debug line
+// with the text per commit, so every finished edit must leave exactly one
+// such line (Escape none), and the view must never be handed an editor it
+// has already closed.
+//
+// Where the cells are depends on the style and the fonts: this binary, run
+// with --cells on the same screen, builds the same drum window in the same
+// face at the real window's size and tells where its cells are. The test
+// process itself keeps to one thread, as test_binary does: QProcess starts
+// children as vfork does, and the race checker then ends a threaded parent.
+#include "drumwidget.h"
+#include "formfont.h"
+#include "vorn_cpu.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <sys/prctl.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace {
+
+const char *const drumTitle = "Магнитный барабан (ОЗУ)";
+constexpr int windowCount = 5;
+constexpr int waitMs = 15000; // generous: the sanitized builds are slow
+
+// X keysyms of the keys used here.
+constexpr xcb_keysym_t keyReturn = 0xff0d;
+constexpr xcb_keysym_t keyKeypadEnter = 0xff8d;
+constexpr xcb_keysym_t keyTab = 0xff09;
+constexpr xcb_keysym_t keyEscape = 0xff1b;
+constexpr xcb_keysym_t keyShift = 0xffe1;
+
+// A child that ends with this process, even when the test is killed at its
+// time-out, so that no server or program is left behind.
+void endsWithTheTest(QProcess &process)
+{
+    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
+// The environment of the program and of the --cells helper on the screen.
+QProcessEnvironment screenEnvironment(const QByteArray &display)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", QString::fromLatin1(display));
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    // The commits are read from the debug lines: on and bare, whatever the
+    // environment asks for.
+    environment.insert("QT_LOGGING_RULES", "default.debug=true");
+    environment.insert("QT_MESSAGE_PATTERN", "%{message}");
+    // Under the leak checker: what the system's bus library keeps is not ours.
+    QString leakOptions = environment.value("LSAN_OPTIONS");
+    if (!leakOptions.isEmpty())
+        leakOptions += ':';
+    environment.insert("LSAN_OPTIONS", leakOptions + "suppressions=" LSAN_SUPPRESSIONS);
+    // Under the race checker: as in the tests, accesses made inside the
+    // uninstrumented Qt are not checked (the program itself sets no default).
+    environment.insert(
+        "TSAN_OPTIONS", environment.value("TSAN_OPTIONS") + " ignore_noninstrumented_modules=1");
+    return environment;
+}
+
+// The --cells helper: the drum window built here at the given size, its cells'
+// centres ("cell ROW COLUMN X Y") and a point on the scroll bar's lower arrow
+// ("scroll X Y"), in window coordinates.
+int printCells(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    installFormFont();
+    const QSize size(QByteArray(argv[2]).toInt(), QByteArray(argv[3]).toInt());
+    std::vector<VORN::Word> drum(VORN::CPU::drumWordsNumber);
+    DrumWidget window(drum.data());
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(size);
+    window.show();
+    auto *table = window.findChild<QTableWidget *>("drumView");
+    auto *scroll = window.findChild<QScrollBar *>("drumScroll");
+    if (!table || !scroll || window.size() != size) {
+        std::fprintf(stderr, "no drum window of that size\n");
+        return 1;
+    }
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QRect rect = table->visualItemRect(table->item(row, column));
+            const QPoint centre = table->viewport()->mapTo(&window, rect.center());
+            std::printf("cell %d %d %d %d\n", row, column, centre.x(), centre.y());
+        }
+    }
+    const QPoint arrow = scroll->mapTo(&window, QPoint(scroll->width() / 2, scroll->height() - 3));
+    std::printf("scroll %d %d\n", arrow.x(), arrow.y());
+    return 0;
+}
+
+// A client of the virtual screen that finds the emulator's windows by title,
+// does to them what a window manager does, and moves the pointer and presses
+// keys through XTEST as the devices would.
+class XClient
+{
+public:
+    explicit XClient(const QByteArray &display)
+    {
+        connection = xcb_connect(display.constData(), nullptr);
+        if (xcb_connection_has_error(connection))
+            return;
+        const xcb_setup_t *setup = xcb_get_setup(connection);
+        screen = xcb_setup_roots_iterator(setup).data;
+        const xcb_query_extension_reply_t *xtest = xcb_get_extension_data(connection, &xcb_test_id);
+        hasXTest = xtest && xtest->present;
+        netWmName = atom("_NET_WM_NAME");
+        utf8String = atom("UTF8_STRING");
+        wmProtocols = atom("WM_PROTOCOLS");
+        wmDeleteWindow = atom("WM_DELETE_WINDOW");
+
+        minKeycode = setup->min_keycode;
+        auto *mapping = xcb_get_keyboard_mapping_reply(connection,
+            xcb_get_keyboard_mapping(
+                connection, minKeycode, uint8_t(setup->max_keycode - minKeycode + 1)),
+            nullptr);
+        if (mapping) {
+            const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(mapping);
+            keysyms.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(mapping));
+            keysymsPerKeycode = mapping->keysyms_per_keycode;
+            std::free(mapping);
+        }
+    }
+    ~XClient() { xcb_disconnect(connection); }
+    XClient(const XClient &) = delete;
+    XClient &operator=(const XClient &) = delete;
+
+    bool ok() const { return !xcb_connection_has_error(connection) && screen && hasXTest; }
+
+    // The mapped top-level windows with their titles.
+    std::vector<std::pair<QString, xcb_window_t>> windows()
+    {
+        std::vector<std::pair<QString, xcb_window_t>> found;
+        auto *tree
+            = xcb_query_tree_reply(connection, xcb_query_tree(connection, screen->root), nullptr);
+        if (!tree)
+            return found;
+        const xcb_window_t *children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            auto *attributes = xcb_get_window_attributes_reply(
+                connection, xcb_get_window_attributes(connection, children[i]), nullptr);
+            const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(attributes);
+            if (!viewable)
+                continue;
+            auto *name = xcb_get_property_reply(connection,
+                xcb_get_property(connection, 0, children[i], netWmName, utf8String, 0, 256),
+                nullptr);
+            if (name) {
+                found.emplace_back(
+                    QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(name)),
+                        xcb_get_property_value_length(name)),
+                    children[i]);
+                std::free(name);
+            }
+        }
+        std::free(tree);
+        return found;
+    }
+
+    // Brings the window to the top and gives it the keyboard, as a window
+    // manager does on a click; returns its place on the screen.
+    QRect raiseAndFocus(xcb_window_t window)
+    {
+        const uint32_t above = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+        QRect place;
+        auto *geometry
+            = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+        auto *origin = xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, window, screen->root, 0, 0), nullptr);
+        if (geometry && origin)
+            place = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+        std::free(geometry);
+        std::free(origin);
+        return place;
+    }
+
+    void click(QPoint at, int count = 1)
+    {
+        fake(XCB_MOTION_NOTIFY, 0, at);
+        for (int i = 0; i < count; ++i) {
+            fake(XCB_BUTTON_PRESS, 1, at);
+            fake(XCB_BUTTON_RELEASE, 1, at);
+        }
+        xcb_flush(connection);
+    }
+
+    // False if the keyboard has no such key.
+    bool press(xcb_keysym_t keysym, bool shifted = false)
+    {
+        const xcb_keycode_t key = keycode(keysym);
+        const xcb_keycode_t shift = keycode(keyShift);
+        if (!key || (shifted && !shift))
+            return false;
+        if (shifted)
+            fake(XCB_KEY_PRESS, shift);
+        fake(XCB_KEY_PRESS, key);
+        fake(XCB_KEY_RELEASE, key);
+        if (shifted)
+            fake(XCB_KEY_RELEASE, shift);
+        xcb_flush(connection);
+        return true;
+    }
+
+    // Digits and Latin letters, whose keysyms are their codes.
+    bool type(const QString &text)
+    {
+        for (const QChar c : text) {
+            if (!press(c.unicode()))
+                return false;
+        }
+        return true;
+    }
+
+    // What the close button of a window manager does.
+    void close(xcb_window_t window)
+    {
+        xcb_client_message_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = wmProtocols;
+        event.data.data32[0] = wmDeleteWindow;
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(
+            connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+        xcb_flush(connection);
+    }
+
+private:
+    xcb_atom_t atom(const char *name)
+    {
+        auto *reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return result;
+    }
+
+    // The key that gives the keysym unshifted; 0 if none does.
+    xcb_keycode_t keycode(xcb_keysym_t keysym) const
+    {
+        for (std::size_t i = 0; keysymsPerKeycode && i < keysyms.size(); i += keysymsPerKeycode) {
+            if (keysyms[i] == keysym)
+                return xcb_keycode_t(minKeycode + i / keysymsPerKeycode);
+        }
+        return 0;
+    }
+
+    void fake(uint8_t type, uint8_t detail, QPoint at = {})
+    {
+        xcb_test_fake_input(connection, type, detail, XCB_CURRENT_TIME, screen->root,
+            int16_t(at.x()), int16_t(at.y()), 0);
+    }
+
+    xcb_connection_t *connection = nullptr;
+    xcb_screen_t *screen = nullptr;
+    bool hasXTest = false;
+    xcb_atom_t netWmName = XCB_ATOM_NONE;
+    xcb_atom_t utf8String = XCB_ATOM_NONE;
+    xcb_atom_t wmProtocols = XCB_ATOM_NONE;
+    xcb_atom_t wmDeleteWindow = XCB_ATOM_NONE;
+    xcb_keycode_t minKeycode = 0;
+    std::vector<xcb_keysym_t> keysyms;
+    std::size_t keysymsPerKeycode = 0;
+};
+
+// How an edit ends.
+enum class Ending { Return, KeypadEnter, Tab, Backtab, ClickElsewhere, Escape };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ending)
+
+class TestDrumEditX11 : public QObject
+{
+    Q_OBJECT
+
+    QProcess xvfb;
+    QByteArray display;
+    QProcess emulator;
+    QByteArray errors; // the program's standard error so far
+
+    bool errorsHave(const QByteArray &line)
+    {
+        errors += emulator.readAllStandardError();
+        return errors.contains('\n' + line + '\n');
+    }
+
+    // The committed texts, in order: setModelData's debug lines.
+    QStringList commits() const
+    {
+        static const QRegularExpression commit(QStringLiteral("^\"([0-7]{6})\"$"));
+        QStringList texts;
+        for (const QByteArray &line : errors.split('\n')) {
+            const QRegularExpressionMatch match = commit.match(QString::fromLatin1(line));
+            if (match.hasMatch())
+                texts << match.captured(1);
+        }
+        return texts;
+    }
+
+    QString lastWords() const { return QString::fromLocal8Bit(errors.right(3000)); }
+
+private slots:
+    void initTestCase()
+    {
+        const QString server = QStandardPaths::findExecutable("Xvfb");
+        if (server.isEmpty())
+            QSKIP("Xvfb is not installed");
+        endsWithTheTest(xvfb);
+        xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        xvfb.start(server,
+            { "-displayfd", "1", "-screen", "0", "1280x1024x24", "-noreset", "-nolisten", "tcp" });
+        QVERIFY(xvfb.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 10000);
+        display = ':' + xvfb.readLine().trimmed();
+        QVERIFY2(display.size() > 1, "Xvfb gave no display");
+    }
+    void cleanupTestCase()
+    {
+        if (xvfb.state() != QProcess::NotRunning) {
+            xvfb.terminate();
+            xvfb.waitForFinished(5000);
+        }
+    }
+
+    void cleanup()
+    {
+        // A failed check leaves the program running: end it.
+        if (emulator.state() != QProcess::NotRunning) {
+            emulator.kill();
+            emulator.waitForFinished(5000);
+        }
+        errors.clear();
+    }
+
+    void editsCommitOnce_data()
+    {
+        QTest::addColumn<Ending>("first");
+        QTest::addColumn<Ending>("second");
+        QTest::newRow("Return") << Ending::Return << Ending::Return;
+        QTest::newRow("keypad Enter") << Ending::KeypadEnter << Ending::KeypadEnter;
+        QTest::newRow("Tab") << Ending::Tab << Ending::Tab;
+        QTest::newRow("Backtab") << Ending::Backtab << Ending::Backtab;
+        QTest::newRow("a click elsewhere") << Ending::ClickElsewhere << Ending::ClickElsewhere;
+        QTest::newRow("Escape, then Return") << Ending::Escape << Ending::Return;
+    }
+
+    void editsCommitOnce()
+    {
+        QFETCH(Ending, first);
+        QFETCH(Ending, second);
+        XClient x(display);
+        QVERIFY2(x.ok(), "no X connection with XTEST");
+
+        endsWithTheTest(emulator);
+        emulator.setProcessEnvironment(screenEnvironment(display));
+        emulator.start(EMULATOR_PATH, QStringList());
+        QVERIFY(emulator.waitForStarted(5000));
+
+        std::vector<std::pair<QString, xcb_window_t>> windows;
+        xcb_window_t drumWindow = XCB_WINDOW_NONE;
+        const bool appeared = QTest::qWaitFor(
+            [&] {
+                windows = x.windows();
+                for (const auto &[title, window] : windows) {
+                    if (title == QString::fromUtf8(drumTitle))
+                        drumWindow = window;
+                }
+                return windows.size() >= windowCount && drumWindow != XCB_WINDOW_NONE;
+            },
+            waitMs);
+        errors += emulator.readAllStandardError();
+        QVERIFY2(appeared, qPrintable("the windows did not appear: " + lastWords()));
+        const QRect place = x.raiseAndFocus(drumWindow);
+        QVERIFY(place.isValid());
+
+        // The same window, built at the same size, tells where its cells are.
+        QProcess helper;
+        endsWithTheTest(helper);
+        helper.setProcessEnvironment(screenEnvironment(display));
+        helper.start(QCoreApplication::applicationFilePath(),
+            { "--cells", QString::number(place.width()), QString::number(place.height()) });
+        const bool helped = helper.waitForFinished(waitMs);
+        if (!helped)
+            helper.kill();
+        QVERIFY2(helped && helper.exitCode() == 0,
+            qPrintable("no cells: " + QString::fromLocal8Bit(helper.readAllStandardError())));
+        std::map<std::pair<int, int>, QPoint> cells;
+        QPoint scrollArrow;
+        for (const QByteArray &line : helper.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> words = line.split(' ');
+            if (words.size() == 5 && words[0] == "cell")
+                cells[{ words[1].toInt(), words[2].toInt() }]
+                    = QPoint(words[3].toInt(), words[4].toInt());
+            else if (words.size() == 3 && words[0] == "scroll")
+                scrollArrow = QPoint(words[1].toInt(), words[2].toInt());
+        }
+        QVERIFY2(cells.size() > 10, "the drum window shows too few rows");
+        const auto cell = [&](int row, int column) {
+            return place.topLeft() + cells.at({ row, column });
+        };
+
+        // Two cells, each opened by a double click, six digits typed over it.
+        struct Edit
+        {
+            int row;
+            int column;
+            QString text;
+            Ending ending;
+        };
+        const Edit edits[] = { { 1, 0, "123456", first }, { 3, 1, "654321", second } };
+        QStringList expected;
+        for (const Edit &edit : edits) {
+            x.click(cell(edit.row, edit.column), 2);
+            QVERIFY(x.type(edit.text));
+            switch (edit.ending) {
+            case Ending::Return:
+                QVERIFY(x.press(keyReturn));
+                break;
+            case Ending::KeypadEnter:
+                QVERIFY(x.press(keyKeypadEnter));
+                break;
+            case Ending::Tab:
+            case Ending::Backtab:
+                // The neighbour's editor opens; it is left as it is.
+                QVERIFY(x.press(keyTab, edit.ending == Ending::Backtab));
+                QVERIFY(x.press(keyEscape));
+                break;
+            case Ending::ClickElsewhere:
+                x.click(cell(5, 0));
+                break;
+            case Ending::Escape:
+                QVERIFY(x.press(keyEscape));
+                continue;
+            }
+            expected << edit.text;
+            const QByteArray line = '"' + edit.text.toLatin1() + '"';
+            QVERIFY2(QTest::qWaitFor([&] { return errorsHave(line); }, waitMs),
+                qPrintable("no commit of " + edit.text + ": " + lastWords()));
+        }
+
+        // A step of the scroll bar comes after whatever the edits left queued.
+        const qsizetype before = errors.size();
+        x.click(place.topLeft() + scrollArrow);
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         errors += emulator.readAllStandardError();
+                         return errors.indexOf("DrumWidget::on_drumScroll_valueChanged", before)
+                             >= 0;
+                     },
+                     waitMs),
+            qPrintable("the scroll bar did not move: " + lastWords()));
+
+        for (const auto &[title, window] : windows)
+            x.close(window);
+        QVERIFY2(emulator.waitForFinished(waitMs), "the emulator did not end");
+        errors += emulator.readAllStandardError();
+        QCOMPARE(emulator.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(emulator.exitCode() == 0, qPrintable(lastWords()));
+
+        QCOMPARE(commits(), expected);
+        QByteArrayList stray;
+        for (const QByteArray &line : errors.split('\n')) {
+            if (line.contains("does not belong to this view"))
+                stray << line;
+        }
+        QVERIFY2(stray.isEmpty(), stray.join('\n').constData());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    if (argc == 4 && std::strcmp(argv[1], "--cells") == 0)
+        return printCells(argc, argv);
+    QCoreApplication application(argc, argv);
+    TestDrumEditX11 test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_drumedit_x11.moc"
