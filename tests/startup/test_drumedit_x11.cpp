@@ -3,11 +3,14 @@
 // and the keys of the XTEST extension. NumberDelegate writes one debug line
 // with the text per commit, so every finished edit must leave exactly one
 // such line (Escape none), and the view must never be handed an editor it
-// has already closed.
+// has already closed. The drum is then read back from the screen: after the
+// scroll bar has rebuilt the rows from the drum, each edited cell must look
+// as the same cell of a drum holding the expected half-word.
 //
-// Where the cells are depends on the style and the fonts: this binary, run
-// with --cells on the same screen, builds the same drum window in the same
-// face at the real window's size and tells where its cells are. The test
+// Where the cells are and how they look depends on the style and the fonts:
+// this binary, run with --cells on the same screen, builds the same drum
+// window in the same face at the real window's size, holding the expected
+// half-words, and tells where its cells are and what they show. The test
 // process itself keeps to one thread, as test_binary does: QProcess starts
 // children as vfork does, and the race checker then ends a threaded parent.
 #include "drumwidget.h"
@@ -15,6 +18,9 @@
 #include "vorn_cpu.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -76,15 +82,41 @@ QProcessEnvironment screenEnvironment(const QByteArray &display)
     return environment;
 }
 
-// The --cells helper: the drum window built here at the given size, its cells'
-// centres ("cell ROW COLUMN X Y") and a point on the scroll bar's lower arrow
-// ("scroll X Y"), in window coordinates.
+// The pixels of a cell, inside its edges, as one digest: the program's
+// screen and the helper's drawing are compared by it.
+QByteArray digestOf(const QImage &image)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (int y = 0; y < pixels.height(); ++y)
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(pixels.constScanLine(y)),
+            qsizetype(pixels.width()) * 4));
+    return hash.result().toHex();
+}
+
+QRect insideOf(const QRect &cell)
+{
+    return cell.adjusted(1, 1, -1, -1);
+}
+
+// The --cells helper, given the window's size and the expected half-words
+// (ROW COLUMN OCTAL, any number): the drum window built here at that size,
+// its cells ("cell ROW COLUMN X Y WIDTH HEIGHT"), the digest of each expected
+// cell ("pixels ROW COLUMN DIGEST") and a point on each of the scroll bar's
+// arrows ("scroll-up X Y", "scroll-down X Y"), in window coordinates.
 int printCells(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     installFormFont();
     const QSize size(QByteArray(argv[2]).toInt(), QByteArray(argv[3]).toInt());
     std::vector<VORN::Word> drum(VORN::CPU::drumWordsNumber);
+    std::vector<std::pair<int, int>> expected;
+    for (int i = 4; i + 2 < argc; i += 3) {
+        const int row = QByteArray(argv[i]).toInt(), column = QByteArray(argv[i + 1]).toInt();
+        drum[std::size_t(row)].setHalf(
+            column == 0 ? 1 : 2, QByteArray(argv[i + 2]).toUInt(nullptr, 8));
+        expected.emplace_back(row, column);
+    }
     DrumWidget window(drum.data());
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.resize(size);
@@ -95,15 +127,24 @@ int printCells(int argc, char *argv[])
         std::fprintf(stderr, "no drum window of that size\n");
         return 1;
     }
+    const auto cellRect = [&](int row, int column) {
+        const QRect rect = table->visualItemRect(table->item(row, column));
+        return rect.translated(table->viewport()->mapTo(&window, QPoint(0, 0)));
+    };
     for (int row = 0; row < table->rowCount(); ++row) {
         for (int column = 0; column < table->columnCount(); ++column) {
-            const QRect rect = table->visualItemRect(table->item(row, column));
-            const QPoint centre = table->viewport()->mapTo(&window, rect.center());
-            std::printf("cell %d %d %d %d\n", row, column, centre.x(), centre.y());
+            const QRect rect = cellRect(row, column);
+            std::printf("cell %d %d %d %d %d %d\n", row, column, rect.x(), rect.y(), rect.width(),
+                rect.height());
         }
     }
-    const QPoint arrow = scroll->mapTo(&window, QPoint(scroll->width() / 2, scroll->height() - 3));
-    std::printf("scroll %d %d\n", arrow.x(), arrow.y());
+    const QImage drawn = window.grab().toImage();
+    for (const auto &[row, column] : expected)
+        std::printf("pixels %d %d %s\n", row, column,
+            digestOf(drawn.copy(insideOf(cellRect(row, column)))).constData());
+    const QPoint up = scroll->mapTo(&window, QPoint(scroll->width() / 2, 3));
+    const QPoint down = scroll->mapTo(&window, QPoint(scroll->width() / 2, scroll->height() - 3));
+    std::printf("scroll-up %d %d\nscroll-down %d %d\n", up.x(), up.y(), down.x(), down.y());
     return 0;
 }
 
@@ -193,6 +234,26 @@ public:
         std::free(geometry);
         std::free(origin);
         return place;
+    }
+
+    // The screen's pixels in the rectangle.
+    QImage grab(const QRect &rect)
+    {
+        auto *image = xcb_get_image_reply(connection,
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(rect.x()),
+                int16_t(rect.y()), uint16_t(rect.width()), uint16_t(rect.height()), ~0u),
+            nullptr);
+        if (!image)
+            return QImage();
+        QImage result;
+        // A 24-bit screen keeps a pixel in 32 bits, as QImage's RGB32 does.
+        if (image->depth == 24
+            && xcb_get_image_data_length(image) == rect.width() * rect.height() * 4)
+            result = QImage(xcb_get_image_data(image), rect.width(), rect.height(),
+                rect.width() * 4, QImage::Format_RGB32)
+                         .copy();
+        std::free(image);
+        return result;
     }
 
     void click(QPoint at, int count = 1)
@@ -397,32 +458,6 @@ private slots:
         const QRect place = x.raiseAndFocus(drumWindow);
         QVERIFY(place.isValid());
 
-        // The same window, built at the same size, tells where its cells are.
-        QProcess helper;
-        endsWithTheTest(helper);
-        helper.setProcessEnvironment(screenEnvironment(display));
-        helper.start(QCoreApplication::applicationFilePath(),
-            { "--cells", QString::number(place.width()), QString::number(place.height()) });
-        const bool helped = helper.waitForFinished(waitMs);
-        if (!helped)
-            helper.kill();
-        QVERIFY2(helped && helper.exitCode() == 0,
-            qPrintable("no cells: " + QString::fromLocal8Bit(helper.readAllStandardError())));
-        std::map<std::pair<int, int>, QPoint> cells;
-        QPoint scrollArrow;
-        for (const QByteArray &line : helper.readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> words = line.split(' ');
-            if (words.size() == 5 && words[0] == "cell")
-                cells[{ words[1].toInt(), words[2].toInt() }]
-                    = QPoint(words[3].toInt(), words[4].toInt());
-            else if (words.size() == 3 && words[0] == "scroll")
-                scrollArrow = QPoint(words[1].toInt(), words[2].toInt());
-        }
-        QVERIFY2(cells.size() > 10, "the drum window shows too few rows");
-        const auto cell = [&](int row, int column) {
-            return place.topLeft() + cells.at({ row, column });
-        };
-
         // Two cells, each opened by a double click, six digits typed over it.
         struct Edit
         {
@@ -430,11 +465,49 @@ private slots:
             int column;
             QString text;
             Ending ending;
+            QString stored() const { return ending == Ending::Escape ? "000000" : text; }
         };
         const Edit edits[] = { { 1, 0, "123456", first }, { 3, 1, "654321", second } };
+
+        // The same window, built at the same size and holding what the edits
+        // should store, tells where its cells are and how they should look.
+        QStringList arguments { "--cells", QString::number(place.width()),
+            QString::number(place.height()) };
+        for (const Edit &edit : edits)
+            arguments << QString::number(edit.row) << QString::number(edit.column) << edit.stored();
+        QProcess helper;
+        endsWithTheTest(helper);
+        helper.setProcessEnvironment(screenEnvironment(display));
+        helper.start(QCoreApplication::applicationFilePath(), arguments);
+        const bool helped = helper.waitForFinished(waitMs);
+        if (!helped)
+            helper.kill();
+        QVERIFY2(helped && helper.exitCode() == 0,
+            qPrintable("no cells: " + QString::fromLocal8Bit(helper.readAllStandardError())));
+        std::map<std::pair<int, int>, QRect> cells;
+        std::map<std::pair<int, int>, QByteArray> looks;
+        QPoint scrollUp, scrollDown;
+        for (const QByteArray &line : helper.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> words = line.split(' ');
+            if (words.size() == 7 && words[0] == "cell")
+                cells[{ words[1].toInt(), words[2].toInt() }]
+                    = QRect(words[3].toInt(), words[4].toInt(), words[5].toInt(), words[6].toInt());
+            else if (words.size() == 4 && words[0] == "pixels")
+                looks[{ words[1].toInt(), words[2].toInt() }] = words[3];
+            else if (words.size() == 3 && words[0] == "scroll-up")
+                scrollUp = QPoint(words[1].toInt(), words[2].toInt());
+            else if (words.size() == 3 && words[0] == "scroll-down")
+                scrollDown = QPoint(words[1].toInt(), words[2].toInt());
+        }
+        QVERIFY2(cells.size() > 10, "the drum window shows too few rows");
+        QCOMPARE(looks.size(), std::size(edits));
+        const auto cell = [&](int row, int column) {
+            return cells.at({ row, column }).translated(place.topLeft());
+        };
+
         QStringList expected;
         for (const Edit &edit : edits) {
-            x.click(cell(edit.row, edit.column), 2);
+            x.click(cell(edit.row, edit.column).center(), 2);
             QVERIFY(x.type(edit.text));
             switch (edit.ending) {
             case Ending::Return:
@@ -450,7 +523,7 @@ private slots:
                 QVERIFY(x.press(keyEscape));
                 break;
             case Ending::ClickElsewhere:
-                x.click(cell(5, 0));
+                x.click(cell(5, 0).center());
                 break;
             case Ending::Escape:
                 QVERIFY(x.press(keyEscape));
@@ -462,17 +535,39 @@ private slots:
                 qPrintable("no commit of " + edit.text + ": " + lastWords()));
         }
 
-        // A step of the scroll bar comes after whatever the edits left queued.
-        const qsizetype before = errors.size();
-        x.click(place.topLeft() + scrollArrow);
-        QVERIFY2(QTest::qWaitFor(
-                     [&] {
-                         errors += emulator.readAllStandardError();
-                         return errors.indexOf("DrumWidget::on_drumScroll_valueChanged", before)
-                             >= 0;
-                     },
-                     waitMs),
-            qPrintable("the scroll bar did not move: " + lastWords()));
+        // The selection leaves the edited cells, which then look as any
+        // other; a step down and one back up rebuild the rows from the drum.
+        // The steps also come after whatever the edits left queued.
+        x.click(cell(8, 1).center());
+        for (const auto &[arrow, position] : { std::pair(scrollDown, 2), std::pair(scrollUp, 0) }) {
+            const QByteArray line
+                = "void DrumWidget::setPosition(int) " + QByteArray::number(position);
+            x.click(place.topLeft() + arrow);
+            QVERIFY2(QTest::qWaitFor([&] { return errorsHave(line); }, waitMs),
+                qPrintable("the scroll bar did not move to " + QString::number(position) + ": "
+                    + lastWords()));
+        }
+        for (const Edit &edit : edits) {
+            // Painted after the rebuild: give the screen a moment to catch up.
+            const QRect inside = insideOf(cell(edit.row, edit.column));
+            const QByteArray wanted = looks.at({ edit.row, edit.column });
+            QImage shown;
+            const bool same = QTest::qWaitFor(
+                [&] {
+                    shown = x.grab(inside);
+                    return !shown.isNull() && digestOf(shown) == wanted;
+                },
+                2000);
+            if (!same) {
+                const QString file = QDir::temp().filePath(
+                    QStringLiteral("drumcell_%1_%2.png").arg(edit.row).arg(edit.column));
+                shown.save(file);
+                QFAIL(qPrintable(QStringLiteral("cell (%1, %2) does not show %3 (screen in %4)")
+                                     .arg(edit.row)
+                                     .arg(edit.column)
+                                     .arg(edit.stored(), file)));
+            }
+        }
 
         for (const auto &[title, window] : windows)
             x.close(window);
@@ -493,7 +588,7 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    if (argc == 4 && std::strcmp(argv[1], "--cells") == 0)
+    if (argc >= 4 && std::strcmp(argv[1], "--cells") == 0)
         return printCells(argc, argv);
     QCoreApplication application(argc, argv);
     TestDrumEditX11 test;
