@@ -10,12 +10,12 @@
 // Where the cells are and how they look depends on the style and the fonts:
 // this binary, run with --cells on the same screen, builds the same drum
 // window in the same face at the real window's size, holding the expected
-// half-words, and tells where its cells are and what they show. The test
-// process itself keeps to one thread, as test_binary does: QProcess starts
-// children as vfork does, and the race checker then ends a threaded parent.
+// half-words, and tells where its cells are and what they show: a process
+// of its own, so that the test process keeps to one thread (see xscreen.h).
 #include "drumwidget.h"
 #include "formfont.h"
 #include "vorn_cpu.h"
+#include "xscreen.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -28,12 +28,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
-#include <sys/prctl.h>
-
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,32 +49,14 @@ constexpr xcb_keysym_t keyTab = 0xff09;
 constexpr xcb_keysym_t keyEscape = 0xff1b;
 constexpr xcb_keysym_t keyShift = 0xffe1;
 
-// A child that ends with this process, even when the test is killed at its
-// time-out, so that no server or program is left behind.
-void endsWithTheTest(QProcess &process)
-{
-    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-}
-
 // The environment of the program and of the --cells helper on the screen.
 QProcessEnvironment screenEnvironment(const QByteArray &display)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", QString::fromLatin1(display));
-    environment.insert("QT_QPA_PLATFORM", "xcb");
+    QProcessEnvironment environment = XScreen::environmentFor(display);
     // The commits are read from the debug lines: on and bare, whatever the
     // environment asks for.
     environment.insert("QT_LOGGING_RULES", "default.debug=true");
     environment.insert("QT_MESSAGE_PATTERN", "%{message}");
-    // Under the leak checker: what the system's bus library keeps is not ours.
-    QString leakOptions = environment.value("LSAN_OPTIONS");
-    if (!leakOptions.isEmpty())
-        leakOptions += ':';
-    environment.insert("LSAN_OPTIONS", leakOptions + "suppressions=" LSAN_SUPPRESSIONS);
-    // Under the race checker: as in the tests, accesses made inside the
-    // uninstrumented Qt are not checked (the program itself sets no default).
-    environment.insert(
-        "TSAN_OPTIONS", environment.value("TSAN_OPTIONS") + " ignore_noninstrumented_modules=1");
     return environment;
 }
 
@@ -148,26 +126,19 @@ int printCells(int argc, char *argv[])
     return 0;
 }
 
-// A client of the virtual screen that finds the emulator's windows by title,
-// does to them what a window manager does, and moves the pointer and presses
-// keys through XTEST as the devices would.
-class XClient
+// The screen's client with the devices' hands: the pointer and the keys of
+// the XTEST extension, and the screen's pixels read back.
+class XInput : public XScreen::Client
 {
 public:
-    explicit XClient(const QByteArray &display)
+    explicit XInput(const QByteArray &display)
+        : Client(display)
     {
-        connection = xcb_connect(display.constData(), nullptr);
-        if (xcb_connection_has_error(connection))
+        if (!Client::ok())
             return;
-        const xcb_setup_t *setup = xcb_get_setup(connection);
-        screen = xcb_setup_roots_iterator(setup).data;
         const xcb_query_extension_reply_t *xtest = xcb_get_extension_data(connection, &xcb_test_id);
         hasXTest = xtest && xtest->present;
-        netWmName = atom("_NET_WM_NAME");
-        utf8String = atom("UTF8_STRING");
-        wmProtocols = atom("WM_PROTOCOLS");
-        wmDeleteWindow = atom("WM_DELETE_WINDOW");
-
+        const xcb_setup_t *setup = xcb_get_setup(connection);
         minKeycode = setup->min_keycode;
         auto *mapping = xcb_get_keyboard_mapping_reply(connection,
             xcb_get_keyboard_mapping(
@@ -180,61 +151,8 @@ public:
             std::free(mapping);
         }
     }
-    ~XClient() { xcb_disconnect(connection); }
-    XClient(const XClient &) = delete;
-    XClient &operator=(const XClient &) = delete;
 
-    bool ok() const { return !xcb_connection_has_error(connection) && screen && hasXTest; }
-
-    // The mapped top-level windows with their titles.
-    std::vector<std::pair<QString, xcb_window_t>> windows()
-    {
-        std::vector<std::pair<QString, xcb_window_t>> found;
-        auto *tree
-            = xcb_query_tree_reply(connection, xcb_query_tree(connection, screen->root), nullptr);
-        if (!tree)
-            return found;
-        const xcb_window_t *children = xcb_query_tree_children(tree);
-        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
-            auto *attributes = xcb_get_window_attributes_reply(
-                connection, xcb_get_window_attributes(connection, children[i]), nullptr);
-            const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-            std::free(attributes);
-            if (!viewable)
-                continue;
-            auto *name = xcb_get_property_reply(connection,
-                xcb_get_property(connection, 0, children[i], netWmName, utf8String, 0, 256),
-                nullptr);
-            if (name) {
-                found.emplace_back(
-                    QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(name)),
-                        xcb_get_property_value_length(name)),
-                    children[i]);
-                std::free(name);
-            }
-        }
-        std::free(tree);
-        return found;
-    }
-
-    // Brings the window to the top and gives it the keyboard, as a window
-    // manager does on a click; returns its place on the screen.
-    QRect raiseAndFocus(xcb_window_t window)
-    {
-        const uint32_t above = XCB_STACK_MODE_ABOVE;
-        xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
-        QRect place;
-        auto *geometry
-            = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
-        auto *origin = xcb_translate_coordinates_reply(
-            connection, xcb_translate_coordinates(connection, window, screen->root, 0, 0), nullptr);
-        if (geometry && origin)
-            place = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-        std::free(geometry);
-        std::free(origin);
-        return place;
-    }
+    bool ok() const { return Client::ok() && hasXTest; }
 
     // The screen's pixels in the rectangle.
     QImage grab(const QRect &rect)
@@ -293,32 +211,7 @@ public:
         return true;
     }
 
-    // What the close button of a window manager does.
-    void close(xcb_window_t window)
-    {
-        xcb_client_message_event_t event;
-        std::memset(&event, 0, sizeof event);
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window;
-        event.type = wmProtocols;
-        event.data.data32[0] = wmDeleteWindow;
-        event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(
-            connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
-        xcb_flush(connection);
-    }
-
 private:
-    xcb_atom_t atom(const char *name)
-    {
-        auto *reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return result;
-    }
-
     // The key that gives the keysym unshifted; 0 if none does.
     xcb_keycode_t keycode(xcb_keysym_t keysym) const
     {
@@ -335,13 +228,7 @@ private:
             int16_t(at.x()), int16_t(at.y()), 0);
     }
 
-    xcb_connection_t *connection = nullptr;
-    xcb_screen_t *screen = nullptr;
     bool hasXTest = false;
-    xcb_atom_t netWmName = XCB_ATOM_NONE;
-    xcb_atom_t utf8String = XCB_ATOM_NONE;
-    xcb_atom_t wmProtocols = XCB_ATOM_NONE;
-    xcb_atom_t wmDeleteWindow = XCB_ATOM_NONE;
     xcb_keycode_t minKeycode = 0;
     std::vector<xcb_keysym_t> keysyms;
     std::size_t keysymsPerKeycode = 0;
@@ -390,22 +277,10 @@ private slots:
         const QString server = QStandardPaths::findExecutable("Xvfb");
         if (server.isEmpty())
             QSKIP("Xvfb is not installed");
-        endsWithTheTest(xvfb);
-        xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        xvfb.start(server,
-            { "-displayfd", "1", "-screen", "0", "1280x1024x24", "-noreset", "-nolisten", "tcp" });
-        QVERIFY(xvfb.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 10000);
-        display = ':' + xvfb.readLine().trimmed();
-        QVERIFY2(display.size() > 1, "Xvfb gave no display");
+        display = XScreen::startServer(xvfb, server);
+        QVERIFY2(!display.isEmpty(), "Xvfb gave no display");
     }
-    void cleanupTestCase()
-    {
-        if (xvfb.state() != QProcess::NotRunning) {
-            xvfb.terminate();
-            xvfb.waitForFinished(5000);
-        }
-    }
+    void cleanupTestCase() { XScreen::stopServer(xvfb); }
 
     void cleanup()
     {
@@ -433,29 +308,24 @@ private slots:
     {
         QFETCH(Ending, first);
         QFETCH(Ending, second);
-        XClient x(display);
+        XInput x(display);
         QVERIFY2(x.ok(), "no X connection with XTEST");
 
-        endsWithTheTest(emulator);
+        XScreen::endsWithTheTest(emulator);
         emulator.setProcessEnvironment(screenEnvironment(display));
         emulator.start(EMULATOR_PATH, QStringList());
         QVERIFY(emulator.waitForStarted(5000));
 
-        std::vector<std::pair<QString, xcb_window_t>> windows;
-        xcb_window_t drumWindow = XCB_WINDOW_NONE;
+        std::map<QString, xcb_window_t> windows;
         const bool appeared = QTest::qWaitFor(
             [&] {
                 windows = x.windows();
-                for (const auto &[title, window] : windows) {
-                    if (title == QString::fromUtf8(drumTitle))
-                        drumWindow = window;
-                }
-                return windows.size() >= windowCount && drumWindow != XCB_WINDOW_NONE;
+                return windows.size() >= windowCount && windows.count(QString::fromUtf8(drumTitle));
             },
             waitMs);
         errors += emulator.readAllStandardError();
         QVERIFY2(appeared, qPrintable("the windows did not appear: " + lastWords()));
-        const QRect place = x.raiseAndFocus(drumWindow);
+        const QRect place = x.raiseAndFocus(windows.at(QString::fromUtf8(drumTitle)));
         QVERIFY(place.isValid());
 
         // Two cells, each opened by a double click, six digits typed over it.
@@ -476,7 +346,7 @@ private slots:
         for (const Edit &edit : edits)
             arguments << QString::number(edit.row) << QString::number(edit.column) << edit.stored();
         QProcess helper;
-        endsWithTheTest(helper);
+        XScreen::endsWithTheTest(helper);
         helper.setProcessEnvironment(screenEnvironment(display));
         helper.start(QCoreApplication::applicationFilePath(), arguments);
         const bool helped = helper.waitForFinished(waitMs);
