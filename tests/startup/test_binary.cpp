@@ -6,7 +6,6 @@
 #include "xscreen.h"
 
 #include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
 
 namespace {
@@ -20,19 +19,17 @@ class TestBinary : public QObject
 {
     Q_OBJECT
 
-    QProcess xvfb;
+    XScreen::Server xvfb;
     QByteArray display;
 
 private slots:
     void initTestCase()
     {
-        const QString server = QStandardPaths::findExecutable("Xvfb");
-        if (server.isEmpty())
+        if (XScreen::Server::program().isEmpty())
             QSKIP("Xvfb is not installed");
-        display = XScreen::startServer(xvfb, server);
+        display = xvfb.start();
         QVERIFY2(!display.isEmpty(), "Xvfb gave no display");
     }
-    void cleanupTestCase() { XScreen::stopServer(xvfb); }
 
     void closingTheWindowsEndsTheProgram_data()
     {

@@ -24,7 +24,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -245,7 +244,7 @@ class TestDrumEditX11 : public QObject
 {
     Q_OBJECT
 
-    QProcess xvfb;
+    XScreen::Server xvfb;
     QByteArray display;
     QProcess emulator;
     QByteArray errors; // the program's standard error so far
@@ -274,13 +273,11 @@ class TestDrumEditX11 : public QObject
 private slots:
     void initTestCase()
     {
-        const QString server = QStandardPaths::findExecutable("Xvfb");
-        if (server.isEmpty())
+        if (XScreen::Server::program().isEmpty())
             QSKIP("Xvfb is not installed");
-        display = XScreen::startServer(xvfb, server);
+        display = xvfb.start();
         QVERIFY2(!display.isEmpty(), "Xvfb gave no display");
     }
-    void cleanupTestCase() { XScreen::stopServer(xvfb); }
 
     void cleanup()
     {

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QStandardPaths>
 #include <QString>
 
 #include <xcb/xcb.h>
@@ -29,30 +30,45 @@ inline void endsWithTheTest(QProcess &process)
     process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
 }
 
-// Starts the server on a display it picks; returns that display (":N"), or
-// nothing when it did not come up within seconds.
-inline QByteArray startServer(QProcess &xvfb, const QString &program)
+// The X server of the test, stopped when it goes.
+class Server
 {
-    endsWithTheTest(xvfb);
-    xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    xvfb.start(program,
-        { "-displayfd", "1", "-screen", "0", "1280x1024x24", "-noreset", "-nolisten", "tcp" });
-    if (!xvfb.waitForStarted(5000))
-        return {};
-    const QDeadlineTimer deadline(10000);
-    while (!xvfb.canReadLine() && !deadline.hasExpired())
-        xvfb.waitForReadyRead(100);
-    const QByteArray number = xvfb.canReadLine() ? xvfb.readLine().trimmed() : QByteArray();
-    return number.isEmpty() ? QByteArray() : ':' + number;
-}
-
-inline void stopServer(QProcess &xvfb)
-{
-    if (xvfb.state() != QProcess::NotRunning) {
-        xvfb.terminate();
-        xvfb.waitForFinished(5000);
+public:
+    Server() = default;
+    ~Server()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            process.waitForFinished(5000);
+        }
     }
-}
+    Server(const Server &) = delete;
+    Server &operator=(const Server &) = delete;
+
+    // Xvfb's path; empty when it is not installed.
+    static QString program() { return QStandardPaths::findExecutable("Xvfb"); }
+
+    // Starts the server on a display it picks; returns that display (":N"),
+    // or nothing when it did not come up within seconds.
+    QByteArray start()
+    {
+        endsWithTheTest(process);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(program(),
+            { "-displayfd", "1", "-screen", "0", "1280x1024x24", "-noreset", "-nolisten", "tcp" });
+        if (!process.waitForStarted(5000))
+            return {};
+        const QDeadlineTimer deadline(10000);
+        while (!process.canReadLine() && !deadline.hasExpired())
+            process.waitForReadyRead(100);
+        const QByteArray number
+            = process.canReadLine() ? process.readLine().trimmed() : QByteArray();
+        return number.isEmpty() ? QByteArray() : ':' + number;
+    }
+
+private:
+    QProcess process;
+};
 
 // The environment of a program on the screen.
 inline QProcessEnvironment environmentFor(const QByteArray &display)
