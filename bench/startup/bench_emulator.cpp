@@ -7,6 +7,7 @@
 //
 //     bench_emulator [seconds]
 #include "emulatormachine.h"
+#include "formfont.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
     });
 
     QApplication app(argc, argv);
+    installFormFont();
     EmulatorMachine machine;
     machine.show();
 
